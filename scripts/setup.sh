@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what building and testing needs on a Debian machine: the mingw-w64
+# cross compiler for i686, 32-bit Wine, a virtual X display, fonts for the
+# Chinese interface and the tools the tests use. Quick and silent when all of
+# it is there already.
+set -euo pipefail
+
+packages=(
+  cmake g++ libgtest-dev googletest
+  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
+  wine wine32:i386 wine64 xvfb xauth x11-utils xdotool
+  fonts-wqy-microhei locales imagemagick python3 python3-pefile python3-pil icoutils
+)
+
+installed=$(dpkg-query -W -f='${binary:Package} ${Status}\n' 2>/dev/null | awk '/install ok installed/ {print $1}')
+missing=()
+for p in "${packages[@]}"; do
+  grep -qx -e "$p" -e "$p:amd64" -e "$p:all" <<<"$installed" || missing+=("$p")
+done
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Wine draws Chinese text only in a Chinese locale.
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+  $sudo sed -i 's/^# *zh_CN.UTF-8/zh_CN.UTF-8/' /etc/locale.gen
+  grep -q '^zh_CN.UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
+fi

@@ -1,0 +1,32 @@
+#include "common/failure.h"
+
+namespace {
+
+// The system's message for a code, in Simplified Chinese where the system has
+// it and otherwise in the user's language; empty when the system has none.
+std::wstring SystemMessage(unsigned long code, LANGID language)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, language, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0)
+        return {};
+    std::wstring message(text, length);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
+        message.pop_back();
+    return message;
+}
+
+} // namespace
+
+Failure Failure::FromCode(unsigned long code)
+{
+    std::wstring description = SystemMessage(code, MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED));
+    if (description.empty())
+        description = SystemMessage(code, 0);
+    if (description.empty())
+        description = L"未知错误。";
+    return Failure(code, std::move(description));
+}

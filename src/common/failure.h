@@ -1,0 +1,32 @@
+// The one kind of failure that leaves a handler: the number that the failed
+// operation gave and its description. Thrown where a call fails and caught
+// only at the window's failure boundary.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class Failure {
+public:
+    Failure(unsigned long number, std::wstring description)
+        : m_number(number), m_description(std::move(description)) {}
+
+    // A Win32 error code or an HRESULT, described by the system's own text.
+    static Failure FromCode(unsigned long code);
+    static Failure FromLastError() { return FromCode(GetLastError()); }
+
+    unsigned long Number() const { return m_number; }
+    const std::wstring& Description() const { return m_description; }
+
+private:
+    unsigned long m_number;
+    std::wstring m_description;
+};
+
+// Throws when an HRESULT says a call failed.
+inline void ThrowIfFailed(HRESULT hr)
+{
+    if (FAILED(hr))
+        throw Failure::FromCode(static_cast<unsigned long>(hr));
+}

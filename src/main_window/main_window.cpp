@@ -1,0 +1,274 @@
+#include "main_window/main_window.h"
+
+#include "registration/registration.h"
+#include "resources/resource.h"
+
+#include <string>
+
+namespace {
+
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU; // fixed border, no min or max box
+
+struct ControlClass {
+    const wchar_t* className;
+    DWORD style;
+    DWORD exStyle;
+};
+
+ControlClass ClassOf(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Frame:
+        return {L"BUTTON", BS_GROUPBOX, 0};
+    case ControlKind::Label:
+        return {L"STATIC", SS_LEFT, 0};
+    case ControlKind::TextBox:
+        return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::Button:
+        break;
+    }
+    return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
+}
+
+int ScreenDpi()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// The system's interface font, the one it uses in message boxes.
+UniqueFont CreateInterfaceFont()
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        throw Failure::FromLastError();
+    UniqueFont font(CreateFontIndirectW(&metrics.lfMessageFont));
+    if (!font)
+        throw Failure::FromLastError();
+    return font;
+}
+
+// Sizes a label to fit its text in its font, as an auto-sized label does.
+void FitToText(HWND label, HFONT font)
+{
+    HDC dc = GetDC(label);
+    if (!dc)
+        throw Failure::FromLastError();
+    const HGDIOBJ previous = SelectObject(dc, font);
+    wchar_t text[64];
+    const int length = GetWindowTextW(label, text, 64);
+    SIZE size{};
+    const BOOL measured = GetTextExtentPoint32W(dc, text, length, &size);
+    SelectObject(dc, previous);
+    ReleaseDC(label, dc);
+    if (!measured)
+        throw Failure::FromLastError();
+    SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::wstring WindowText(HWND control)
+{
+    SetLastError(ERROR_SUCCESS);
+    const int length = GetWindowTextLengthW(control);
+    if (length == 0 && GetLastError() != ERROR_SUCCESS)
+        throw Failure::FromLastError();
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SetLastError(ERROR_SUCCESS);
+    const int copied = GetWindowTextW(control, text.data(), length + 1);
+    if (copied == 0 && GetLastError() != ERROR_SUCCESS)
+        throw Failure::FromLastError();
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+} // namespace
+
+MainWindow::~MainWindow()
+{
+    if (m_hwnd)
+        DestroyWindow(m_hwnd);
+}
+
+void MainWindow::Create(int show)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = m_instance;
+    windowClass.hIcon = static_cast<HICON>(
+        LoadImageW(m_instance, MAKEINTRESOURCEW(IDI_WINDOW), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR | LR_SHARED));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    if (!RegisterClassExW(&windowClass))
+        throw Failure::FromLastError();
+
+    const int dpi = ScreenDpi();
+    RECT frame{0, 0, TwipsToPixels(kClientWidth, dpi), TwipsToPixels(kClientHeight, dpi)};
+    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    RECT workArea{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    const int x = workArea.left + (workArea.right - workArea.left - width) / 2;
+    const int y = workArea.top + (workArea.bottom - workArea.top - height) / 2;
+
+    if (!CreateWindowExW(0, kClassName, kCaption, kWindowStyle, x, y, width, height, nullptr, nullptr,
+                         m_instance, this))
+        throw Failure::FromLastError();
+    CreateControls(dpi);
+    m_focus = Control(ControlId::txtPath);
+
+    ShowWindow(m_hwnd, show);
+    UpdateWindow(m_hwnd);
+}
+
+void MainWindow::CreateControls(int dpi)
+{
+    m_font = CreateInterfaceFont();
+    for (const ControlLayout& control : kControls) {
+        const ControlClass kind = ClassOf(control.kind);
+        const PixelRect rect = ControlRect(control, dpi);
+        HWND hwnd = CreateWindowExW(kind.exStyle, kind.className, control.text,
+                                    WS_CHILD | WS_VISIBLE | kind.style, rect.left, rect.top, rect.width,
+                                    rect.height, m_hwnd,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), m_instance,
+                                    nullptr);
+        if (!hwnd)
+            throw Failure::FromLastError();
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), FALSE);
+    }
+    FitToText(Control(ControlId::Label1), m_font.get());
+    // No length limit: a path longer than the box is kept whole.
+    SendMessageW(Control(ControlId::txtPath), EM_SETLIMITTEXT, 0, 0);
+    // The frame is created first, which puts it on top of the controls it
+    // surrounds; below them, it cannot take a drop or a click meant for them.
+    SetWindowPos(Control(ControlId::Frame1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+int MainWindow::RunMessageLoop()
+{
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The dialog manager gives the window Tab, Shift+Tab and the access keys.
+        if (m_hwnd && IsDialogMessageW(m_hwnd, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->m_hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->m_hwnd = nullptr;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    self->RunHandler([&] { result = self->HandleMessage(message, wParam, lParam); });
+    return result;
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ACTIVATE:
+        OnActivate(wParam);
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED)
+            OnCommand(LOWORD(wParam));
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case DM_GETDEFID:
+        return OnGetDefId();
+    case WM_DESTROY:
+        PostQuitMessage(m_exitCode);
+        return 0;
+    }
+    return DefWindowProcW(m_hwnd, message, wParam, lParam);
+}
+
+// Focus goes into the path box when the window first becomes active; after
+// a switch to another program and back, it returns to where it was.
+void MainWindow::OnActivate(WPARAM wParam)
+{
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(m_hwnd, focus))
+            m_focus = focus;
+    } else if (!HIWORD(wParam)) {
+        SetFocus(m_focus);
+    }
+}
+
+// Enter and Esc reach here as IDOK and IDCANCEL, which no control carries:
+// the window has no default and no cancel button.
+void MainWindow::OnCommand(int id)
+{
+    switch (static_cast<ControlId>(id)) {
+    case ControlId::cmdReg:
+        OnRegister(RegistrationAction::Register);
+        break;
+    case ControlId::cmdUreg:
+        OnRegister(RegistrationAction::Unregister);
+        break;
+    case ControlId::cmdExit:
+        End(kExitNormal);
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT MainWindow::OnCtlColorStatic(HDC dc, HWND control)
+{
+    if (control != Control(ControlId::Label1))
+        return DefWindowProcW(m_hwnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHT));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+// Enter presses the button that has the focus, and nothing when the path box has it.
+LRESULT MainWindow::OnGetDefId()
+{
+    HWND focus = GetFocus();
+    if (focus && IsChild(m_hwnd, focus) &&
+        (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+        return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+    return 0;
+}
+
+void MainWindow::OnRegister(RegistrationAction action)
+{
+    StartRegistration(action, WindowText(Control(ControlId::txtPath)));
+}
+
+void MainWindow::ReportAndEnd(const Failure& failure) noexcept
+{
+    ShowFailureReport(m_hwnd, failure);
+    End(kExitAfterFailure);
+}
+
+void MainWindow::End(int exitCode)
+{
+    m_exitCode = exitCode;
+    if (m_hwnd)
+        DestroyWindow(m_hwnd);
+}

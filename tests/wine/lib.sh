@@ -1,0 +1,37 @@
+# Shared by the scripts that run Wine: a virtual display of our own and the
+# environment for a prefix. Source it; call start_display, and stop_display
+# from a trap.
+
+wine_environment() { # PREFIX
+  export WINEPREFIX=$1 WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
+  export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+  # No Mono or Gecko install prompt: it would hang a headless start.
+  export WINEDLLOVERRIDES="mscoree,mshtml=${BRIMWELL_DLLOVERRIDES:+;$BRIMWELL_DLLOVERRIDES}"
+}
+
+display_pid=
+start_display() { # WORKDIR: starts Xvfb on a free display and exports DISPLAY
+  local fdfile=$1/display
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  display_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.05
+  done
+  [ -s "$fdfile" ] || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=:$(head -n1 "$fdfile")
+}
+
+stop_display() {
+  if [ -n "$display_pid" ]; then
+    kill "$display_pid" 2>/dev/null || true
+    wait "$display_pid" 2>/dev/null || true
+    display_pid=
+  fi
+}
+
+stop_wineserver() { # ends the wineserver of this prefix only
+  if [ -d "${WINEPREFIX:-}" ]; then
+    wineserver -k 2>/dev/null || true
+  fi
+}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# make-prefix.sh DIR: boots a 32-bit Wine prefix in DIR for the tests, unless
+# one made from the same settings is there already.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+
+prefix=$1
+stamp=$prefix/.brimwell-stamp
+settings=$(cat "$here/prefix.reg" "$here/make-prefix.sh" | md5sum | cut -d' ' -f1)
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$settings" ]; then
+  exit 0
+fi
+
+rm -rf "$prefix"
+mkdir -p "$(dirname "$prefix")"
+work=$(mktemp -d /tmp/brimwell-boot.XXXXXX)
+wine_environment "$prefix"
+trap 'stop_wineserver; stop_display; rm -rf "$work"' EXIT
+start_display "$work"
+wineboot -i >/dev/null 2>&1
+wine reg import "$here/prefix.reg" >/dev/null 2>&1
+wineserver -w
+echo "$settings" >"$stamp"
