@@ -1,0 +1,299 @@
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+namespace harness {
+namespace {
+
+std::wstring g_brimwellExe;
+
+[[noreturn]] void Fail(const std::string& what)
+{
+    throw std::runtime_error(what + " failed, error " + std::to_string(GetLastError()));
+}
+
+std::wstring Folder(const std::wstring& path)
+{
+    return path.substr(0, path.find_last_of(L'\\'));
+}
+
+} // namespace
+
+std::wstring WindowsPath(const std::string& unixPath)
+{
+    if (unixPath.empty() || unixPath[0] != '/')
+        return std::wstring(unixPath.begin(), unixPath.end());
+    std::wstring path = L"Z:";
+    const int length = MultiByteToWideChar(CP_UTF8, 0, unixPath.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, unixPath.c_str(), -1, wide.data(), length);
+    wide.resize(static_cast<size_t>(length) - 1);
+    for (wchar_t& c : wide)
+        if (c == L'/')
+            c = L'\\';
+    return path + wide;
+}
+
+std::wstring ProgramFolder()
+{
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return Folder(path);
+}
+
+std::wstring NewTempFolder(const std::wstring& name)
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"brimwell-" + name + L"-" + std::to_wstring(GetTickCount());
+    if (!CreateDirectoryW(folder.c_str(), nullptr))
+        Fail("CreateDirectory");
+    return folder;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+Process::Process(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder)
+{
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &m_info))
+        Fail("CreateProcess");
+}
+
+Process::~Process()
+{
+    if (Running()) {
+        TerminateProcess(m_info.hProcess, 99);
+        WaitForSingleObject(m_info.hProcess, 5000);
+    }
+    CloseHandle(m_info.hThread);
+    CloseHandle(m_info.hProcess);
+}
+
+bool Process::WaitForExit(std::chrono::milliseconds timeout)
+{
+    return WaitForSingleObject(m_info.hProcess, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+}
+
+bool Process::Running() const
+{
+    return WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+DWORD Process::ExitCode() const
+{
+    DWORD code = 0;
+    GetExitCodeProcess(m_info.hProcess, &code);
+    return code;
+}
+
+std::wstring BrimwellExe()
+{
+    return g_brimwellExe;
+}
+
+void SetBrimwellExe(const std::wstring& path)
+{
+    g_brimwellExe = path;
+}
+
+Brimwell::Brimwell(const std::wstring& arguments, const std::wstring& folder, const std::wstring& exe)
+    : Process(exe.empty() ? BrimwellExe() : exe, arguments, folder)
+{
+    // Shown and active, with the focus placed: the window is ready for a user.
+    WaitUntil([&] {
+        const std::vector<HWND> windows = TopLevelWindows(Id(), kWindowClass);
+        m_window = windows.empty() ? nullptr : windows.front();
+        return m_window && GetForegroundWindow() == m_window && Focus(m_window);
+    });
+    if (!m_window)
+        throw std::runtime_error("Brimwell's window did not appear");
+}
+
+namespace {
+
+struct WindowSearch {
+    DWORD processId;
+    const wchar_t* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM context)
+{
+    auto& search = *reinterpret_cast<WindowSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search.processId && IsWindowVisible(window) &&
+        (!search.className || ClassName(window) == search.className))
+        search.found.push_back(window);
+    return TRUE;
+}
+
+} // namespace
+
+std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className)
+{
+    WindowSearch search{processId, className, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring Text(HWND window)
+{
+    const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+std::wstring ClassName(HWND window)
+{
+    wchar_t name[256];
+    const int length = GetClassNameW(window, name, 256);
+    return std::wstring(name, static_cast<size_t>(length));
+}
+
+HWND Focus(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+RECT RectInParent(HWND child)
+{
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void PressKey(WORD key, std::initializer_list<WORD> modifiers)
+{
+    std::vector<INPUT> inputs;
+    auto add = [&](WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    for (WORD modifier : modifiers)
+        add(modifier, false);
+    add(key, false);
+    add(key, true);
+    for (auto it = modifiers.end(); it != modifiers.begin();)
+        add(*--it, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    // Let the target's thread take the keys in before the test looks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+void BringToFront(HWND window)
+{
+    SetForegroundWindow(window);
+    WaitUntil([&] { return GetForegroundWindow() == window; }, std::chrono::seconds(5));
+}
+
+std::wstring SystemUtility()
+{
+    wchar_t folder[MAX_PATH];
+    GetSystemDirectoryW(folder, MAX_PATH);
+    return std::wstring(folder) + L"\\regsvr32.exe";
+}
+
+void CopyOrThrow(const std::wstring& from, const std::wstring& to)
+{
+    if (!CopyFileW(from.c_str(), to.c_str(), FALSE))
+        Fail("CopyFile");
+}
+
+Recorder::Recorder() : m_folder(NewTempFolder(L"recorded"))
+{
+    // The test's environment lets the copy in the system folder run instead of
+    // Wine's built-in utility (regsvr32.exe=n,b in WINEDLLOVERRIDES).
+    CopyOrThrow(ProgramFolder() + L"\\recorder.exe", SystemUtility());
+    SetEnvironmentVariableW(L"BRIMWELL_RECORD_DIR", m_folder.c_str());
+}
+
+size_t Recorder::Count() const
+{
+    size_t count = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((m_folder + L"\\*.txt").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+        ++count;
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return count;
+}
+
+std::vector<std::wstring> Recorder::Lines(size_t count, std::chrono::milliseconds timeout) const
+{
+    WaitUntil([&] { return Count() >= count; }, timeout);
+    std::vector<std::wstring> lines;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((m_folder + L"\\*.txt").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return lines;
+    do {
+        HANDLE file = CreateFileW((m_folder + L"\\" + found.cFileName).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+        std::wstring line(found.nFileSizeLow / sizeof(wchar_t), L'\0');
+        DWORD read = 0;
+        ReadFile(file, line.data(), found.nFileSizeLow, &read, nullptr);
+        CloseHandle(file);
+        lines.push_back(line);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return lines;
+}
+
+void Recorder::Clear() const
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((m_folder + L"\\*.txt").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do
+        DeleteFileW((m_folder + L"\\" + found.cFileName).c_str());
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+} // namespace harness
+
+// The first argument is the Brimwell.exe to test (a Linux path is taken as
+// Wine's Z: drive sees it); the rest goes to GoogleTest.
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        fprintf(stderr, "usage: %s BRIMWELL_EXE [gtest options]\n", argv[0]);
+        return 2;
+    }
+    harness::SetBrimwellExe(harness::WindowsPath(argv[1]));
+    return RUN_ALL_TESTS();
+}
