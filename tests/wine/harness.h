@@ -36,6 +36,7 @@ public:
     Process& operator=(const Process&) = delete;
 
     DWORD Id() const { return m_info.dwProcessId; }
+    HANDLE Handle() const { return m_info.hProcess; }
     bool WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     bool Running() const;
     DWORD ExitCode() const;

@@ -1,0 +1,656 @@
+// Measures what a user of Brimwell waits for, and what the window costs as
+// work grows. The machines are shared and noisy, so every time and size is
+// set against a baseline measured in the same run, in launches that take
+// turns with ours:
+// - start-up and idle memory against a bare window with one edit box;
+// - a press of cmdReg against a bare CreateProcessW of the same command line.
+// Then a long run of presses, and of drops when the window takes them, reads
+// the handle, object and memory counts and times a message round trip.
+//
+// bench BRIMWELL_EXE BARE_WINDOW_EXE (Linux paths, as Wine's Z: drive sees
+// them). The report goes to standard output as Markdown, progress to
+// standard error. The recorder of the tests stands in for regsvr32.exe.
+#include "common/unique_any.h"
+#include "drag_source.h"
+#include "harness.h"
+#include "main_window/layout.h"
+#include "registration/command_line.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <ole2.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kLaunchPairs = 24; // start-ups of each program
+constexpr int kPressPairs = 100; // presses, and bare starts of the utility
+constexpr int kWarmUps = 2; // of each, not counted: the first starts fill caches
+constexpr DWORD kSettleMs = 300; // before the counts of an idle process are read
+constexpr int kFewRuns = 10;
+constexpr int kManyRuns = 1000;
+constexpr DWORD kTimeoutMs = 30000;
+
+constexpr double kStartUpGoal = 1.10;
+constexpr double kPressGoal = 1.10;
+constexpr double kMemoryGoal = 1.25;
+// Growth from the 10th to the 1,000th run that still counts as noise: a
+// transient handle or two, and 64 KiB, under 70 bytes a run.
+constexpr long kCountNoise = 2;
+constexpr double kBytesNoiseKiB = 64;
+// A round trip slower than this is a window that a user sees hang.
+constexpr double kResponsiveMs = 100;
+
+const wchar_t* const kPath = L"C:\\Brimwell bench\\control.ocx";
+const wchar_t* const kDropPaths[] = {L"C:\\Brimwell bench\\a.ocx", L"C:\\Brimwell bench\\b.ocx"};
+
+[[noreturn]] void Fail(const std::string& what)
+{
+    throw std::runtime_error(what + " (error " + std::to_string(GetLastError()) + ")");
+}
+
+double NowMs()
+{
+    static const double ticksPerMs = [] {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        return static_cast<double>(frequency.QuadPart) / 1000.0;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / ticksPerMs;
+}
+
+void Progress(const char* what)
+{
+    fprintf(stderr, "bench: %s\n", what);
+}
+
+// The median and the quartiles of a set of samples.
+struct Spread {
+    double median, low, high;
+};
+
+Spread Quartiles(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    auto at = [&](double q) {
+        const double position = q * static_cast<double>(values.size() - 1);
+        const size_t below = static_cast<size_t>(position);
+        const double above = position - static_cast<double>(below);
+        return below + 1 < values.size() ? values[below] * (1 - above) + values[below + 1] * above : values[below];
+    };
+    return {at(0.5), at(0.25), at(0.75)};
+}
+
+std::vector<double> Ratios(const std::vector<double>& ours, const std::vector<double>& baseline)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < ours.size(); ++i)
+        ratios.push_back(ours[i] / baseline[i]);
+    return ratios;
+}
+
+// Every process this program starts, and every process those start, is in
+// one job; a thread notes the moment the system reports each new process and
+// each end, so that a process is seen to exist as soon as the system has it.
+class ProcessWatch {
+public:
+    struct Notice {
+        DWORD message;
+        DWORD processId;
+        double at;
+    };
+
+    ProcessWatch()
+        : m_job(CreateJobObjectW(nullptr, nullptr)), m_port(CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1))
+    {
+        JOBOBJECT_ASSOCIATE_COMPLETION_PORT link{reinterpret_cast<void*>(kJobKey), m_port.get()};
+        if (!m_job || !m_port ||
+            !SetInformationJobObject(m_job.get(), JobObjectAssociateCompletionPortInformation, &link, sizeof link) ||
+            !AssignProcessToJobObject(m_job.get(), GetCurrentProcess()))
+            Fail("Setting up the job");
+        m_listener = std::thread([this] { Listen(); });
+    }
+    ~ProcessWatch()
+    {
+        PostQueuedCompletionStatus(m_port.get(), 0, kStopKey, nullptr);
+        m_listener.join();
+    }
+    ProcessWatch(const ProcessWatch&) = delete;
+    ProcessWatch& operator=(const ProcessWatch&) = delete;
+
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_notices.clear();
+    }
+
+    // The first notice of this kind (and process, if given) since Clear.
+    Notice Wait(DWORD message, DWORD processId = 0)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        Notice found{};
+        auto match = [&] {
+            for (auto it = m_notices.begin(); it != m_notices.end(); ++it)
+                if (it->message == message && (!processId || it->processId == processId)) {
+                    found = *it;
+                    m_notices.erase(it);
+                    return true;
+                }
+            return false;
+        };
+        if (!m_arrived.wait_for(lock, std::chrono::milliseconds(kTimeoutMs), match))
+            throw std::runtime_error("No process was reported in time");
+        return found;
+    }
+
+private:
+    static constexpr ULONG_PTR kJobKey = 1;
+    static constexpr ULONG_PTR kStopKey = 2;
+
+    void Listen()
+    {
+        for (;;) {
+            DWORD message = 0;
+            ULONG_PTR key = 0;
+            OVERLAPPED* detail = nullptr;
+            if (!GetQueuedCompletionStatus(m_port.get(), &message, &key, &detail, INFINITE) || key == kStopKey)
+                return;
+            const double at = NowMs();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            // For a job's notices the process id comes in place of the OVERLAPPED.
+            m_notices.push_back({message, static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(detail)), at});
+            m_arrived.notify_all();
+        }
+    }
+
+    UniqueHandle m_job;
+    UniqueHandle m_port;
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::deque<Notice> m_notices;
+    std::thread m_listener;
+};
+
+// What an idle process holds. Counts the system cannot give are -1.
+struct Usage {
+    long handles = -1;
+    long gdiObjects = -1;
+    long userObjects = -1;
+    long windows = 0;
+    double privateKiB = 0;
+    double workingSetKiB = 0;
+};
+
+// Wine answers GetProcessHandleCount with 0; its list of all the system's
+// handles is exact.
+long HandleCount(HANDLE process, DWORD processId)
+{
+    DWORD count = 0;
+    if (GetProcessHandleCount(process, &count) && count)
+        return static_cast<long>(count);
+    struct Entry {
+        ULONG ownerProcessId;
+        BYTE objectType, flags;
+        USHORT value;
+        void* object;
+        ACCESS_MASK access;
+    };
+    using Query = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    constexpr ULONG kSystemHandleInformation = 16;
+    constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+    std::vector<char> buffer(1 << 16);
+    LONG status;
+    ULONG needed = 0;
+    while ((status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed)) ==
+           kInfoLengthMismatch)
+        buffer.resize(buffer.size() * 2);
+    if (status < 0)
+        return -1;
+    const ULONG entries = *reinterpret_cast<const ULONG*>(buffer.data());
+    const auto* entry = reinterpret_cast<const Entry*>(buffer.data() + sizeof(void*));
+    return static_cast<long>(std::count_if(entry, entry + entries,
+                                            [&](const Entry& e) { return e.ownerProcessId == processId; }));
+}
+
+// GetGuiResources gives 0 where the system does not count (Wine has it as a stub).
+long GuiObjects(HANDLE process, DWORD kind)
+{
+    const DWORD count = GetGuiResources(process, kind);
+    return count ? static_cast<long>(count) : -1;
+}
+
+struct WindowCount {
+    DWORD processId;
+    long count = 0;
+};
+
+BOOL CALLBACK CountWindow(HWND window, LPARAM context)
+{
+    auto& counted = *reinterpret_cast<WindowCount*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == counted.processId)
+        ++counted.count;
+    return TRUE;
+}
+
+BOOL CALLBACK CountWindowAndChildren(HWND window, LPARAM context)
+{
+    CountWindow(window, context);
+    EnumChildWindows(window, CountWindow, context);
+    return TRUE;
+}
+
+// The process's windows, hidden and message-only ones included: the part of
+// its USER objects that can be counted from outside on every system.
+long Windows(DWORD processId)
+{
+    WindowCount counted{processId};
+    EnumWindows(CountWindowAndChildren, reinterpret_cast<LPARAM>(&counted));
+    for (HWND window = nullptr; (window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr));)
+        CountWindowAndChildren(window, reinterpret_cast<LPARAM>(&counted));
+    return counted.count;
+}
+
+Usage ReadUsage(const harness::Process& process)
+{
+    Usage usage;
+    usage.handles = HandleCount(process.Handle(), process.Id());
+    usage.gdiObjects = GuiObjects(process.Handle(), GR_GDIOBJECTS);
+    usage.userObjects = GuiObjects(process.Handle(), GR_USEROBJECTS);
+    usage.windows = Windows(process.Id());
+    // PagefileUsage is the commit charge, the private bytes (PROCESS_MEMORY_
+    // COUNTERS_EX.PrivateUsage is the same figure, and Wine leaves it 0).
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    if (!GetProcessMemoryInfo(process.Handle(), &memory, sizeof memory))
+        Fail("GetProcessMemoryInfo");
+    usage.privateKiB = static_cast<double>(memory.PagefileUsage) / 1024;
+    usage.workingSetKiB = static_cast<double>(memory.WorkingSetSize) / 1024;
+    return usage;
+}
+
+// The process's window once it is shown, active and has the focus in its
+// edit box (txtPath's id in both programs), else null.
+HWND ReadyWindow(DWORD processId)
+{
+    HWND window = GetForegroundWindow();
+    DWORD owner = 0;
+    if (!window || !GetWindowThreadProcessId(window, &owner) || owner != processId || !IsWindowVisible(window))
+        return nullptr;
+    HWND box = GetDlgItem(window, static_cast<int>(ControlId::txtPath));
+    return box && harness::Focus(window) == box ? window : nullptr;
+}
+
+struct Launch {
+    double ms;
+    Usage idle;
+};
+
+// From process creation until the window is ready for a user, polled every
+// millisecond; then the counts of the idle process.
+Launch StartUp(const std::wstring& exe)
+{
+    const double start = NowMs();
+    harness::Process process(exe);
+    HWND window;
+    while (!(window = ReadyWindow(process.Id()))) {
+        if (NowMs() - start > kTimeoutMs)
+            throw std::runtime_error("The window of a launch did not become ready");
+        Sleep(1);
+    }
+    Launch launch{NowMs() - start, {}};
+    Sleep(kSettleMs);
+    launch.idle = ReadUsage(process);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    process.WaitForExit(std::chrono::milliseconds(kTimeoutMs));
+    return launch;
+}
+
+// A window of the program, ready, to drive for a while.
+struct Running {
+    harness::Process process;
+    HWND window;
+    explicit Running(const std::wstring& exe) : process(exe), window(nullptr)
+    {
+        harness::WaitUntil([&] { return (window = ReadyWindow(process.Id())) != nullptr; },
+                           std::chrono::milliseconds(kTimeoutMs));
+        if (!window)
+            throw std::runtime_error("Brimwell's window did not become ready");
+    }
+    HWND Control(ControlId id) const { return GetDlgItem(window, static_cast<int>(id)); }
+};
+
+void SendOrFail(HWND window, UINT message)
+{
+    if (!SendMessageTimeoutW(window, message, 0, 0, SMTO_NORMAL, kTimeoutMs, nullptr))
+        Fail("The window did not answer");
+}
+
+// A message sent to the window and answered: what a user's input waits for.
+double RoundTripMs(HWND window)
+{
+    const double start = NowMs();
+    SendOrFail(window, WM_NULL);
+    return NowMs() - start;
+}
+
+// The runs of the utility's stand-in, the recorder: when the system reported
+// each one's process, and that each got the command line of a press.
+class UtilityRuns {
+public:
+    // Forgets earlier notices; call before starting the utility.
+    void Expect() { m_watch.Clear(); }
+
+    // Waits until the run started since Expect has ended; returns the moment
+    // its process was reported.
+    double Finished()
+    {
+        const ProcessWatch::Notice started = m_watch.Wait(JOB_OBJECT_MSG_NEW_PROCESS);
+        m_watch.Wait(JOB_OBJECT_MSG_EXIT_PROCESS, started.processId);
+        // Cleared every time: process ids come back, and a run names its record by its id.
+        const std::vector<std::wstring> lines = m_recorder.Lines(1);
+        if (lines.size() != 1 || lines[0] != m_commandLine)
+            throw std::runtime_error("The utility did not receive the command line of a press");
+        m_recorder.Clear();
+        return started.at;
+    }
+
+private:
+    ProcessWatch m_watch; // first: Brimwell and the utility start inside its job
+    harness::Recorder m_recorder;
+    const std::wstring m_commandLine = RegistrationCommandLine(RegistrationAction::Register, kPath);
+};
+
+struct PressTiming {
+    double exists; // until the system reports the utility's process
+    double returned; // until the press or CreateProcessW returns
+};
+
+PressTiming Press(HWND button, UtilityRuns& utility)
+{
+    utility.Expect();
+    const double start = NowMs();
+    SendOrFail(button, BM_CLICK);
+    const double returned = NowMs() - start;
+    return {utility.Finished() - start, returned};
+}
+
+// The floor for a press: the command line Brimwell starts, started bare.
+PressTiming StartUtility(UtilityRuns& utility)
+{
+    const std::wstring application = harness::SystemUtility();
+    std::wstring commandLine = RegistrationCommandLine(RegistrationAction::Register, kPath);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION started{};
+    utility.Expect();
+    const double start = NowMs();
+    if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started))
+        Fail("CreateProcessW of the utility");
+    const double returned = NowMs() - start;
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return {utility.Finished() - start, returned};
+}
+
+// The counts after start-up, after 10 runs and after 1,000, with a round
+// trip timed after every run.
+struct Growth {
+    Usage start, few, many;
+    std::vector<double> roundTrips;
+};
+
+// A run returns whether it had its effect; none when the first run had none
+// (the window does not take that kind of input).
+template <typename Run>
+std::optional<Growth> Grow(const Running& running, Run run)
+{
+    Growth growth;
+    Sleep(kSettleMs);
+    growth.start = ReadUsage(running.process);
+    for (int i = 1; i <= kManyRuns; ++i) {
+        if (!run(i)) {
+            if (i == 1)
+                return std::nullopt;
+            throw std::runtime_error("Run " + std::to_string(i) + " had no effect");
+        }
+        growth.roundTrips.push_back(RoundTripMs(running.window));
+        if (i == kFewRuns || i == kManyRuns) {
+            Sleep(kSettleMs);
+            (i == kFewRuns ? growth.few : growth.many) = ReadUsage(running.process);
+        }
+    }
+    return growth;
+}
+
+// --- The report ---
+
+std::string Number(double value, int decimals)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string Cell(const Spread& spread, int decimals)
+{
+    return Number(spread.median, decimals) + " (" + Number(spread.low, decimals) + "–" +
+           Number(spread.high, decimals) + ")";
+}
+
+const char* Verdict(bool met)
+{
+    return met ? "met" : "**missed**";
+}
+
+// A figure with no goal (0) is printed for the record.
+void RatioRow(const char* figure, const std::vector<double>& ours, const std::vector<double>& baseline,
+              int decimals, double goal)
+{
+    const Spread ratio = Quartiles(Ratios(ours, baseline));
+    const std::string target = goal ? "≤ " + Number(goal, 2) : "";
+    printf("| %s | %s | %s | %s | %s | %s |\n", figure, Cell(Quartiles(ours), decimals).c_str(),
+           Cell(Quartiles(baseline), decimals).c_str(), Cell(ratio, 3).c_str(), target.c_str(),
+           goal ? Verdict(ratio.median <= goal) : "");
+}
+
+std::string Count(long value)
+{
+    return value < 0 ? "n/a" : std::to_string(value);
+}
+
+void CountRow(const char* name, long Usage::*count, const Growth& growth)
+{
+    const long start = growth.start.*count, few = growth.few.*count, many = growth.many.*count;
+    if (many < 0) {
+        printf("| %s | n/a | n/a | n/a | | not counted |\n", name);
+        return;
+    }
+    printf("| %s | %ld | %ld | %ld | %+ld | %s |\n", name, start, few, many, many - few,
+           Verdict(many - few <= kCountNoise));
+}
+
+void GrowthTable(const char* runs, const Growth& growth)
+{
+    printf("| | after start-up | after %d %s | after %d %s | growth %d→%d | ≤ +%ld counts, +%.0f KiB |\n", kFewRuns,
+           runs, kManyRuns, runs, kFewRuns, kManyRuns, kCountNoise, kBytesNoiseKiB);
+    printf("|---|---|---|---|---|---|\n");
+    CountRow("Handles", &Usage::handles, growth);
+    CountRow("GDI objects", &Usage::gdiObjects, growth);
+    CountRow("USER objects", &Usage::userObjects, growth);
+    CountRow("Windows (part of the USER objects)", &Usage::windows, growth);
+    const double bytes = growth.many.privateKiB - growth.few.privateKiB;
+    printf("| Private bytes (KiB) | %.0f | %.0f | %.0f | %+.0f | %s |\n", growth.start.privateKiB,
+           growth.few.privateKiB, growth.many.privateKiB, bytes, Verdict(bytes <= kBytesNoiseKiB));
+    const Spread trips = Quartiles(growth.roundTrips);
+    const double slowest = *std::max_element(growth.roundTrips.begin(), growth.roundTrips.end());
+    printf("| WM_NULL round trip after each of the %d (ms) | | | median %s, slowest %s | | %s (all under %.0f ms) |\n\n",
+           kManyRuns, Cell(trips, 3).c_str(), Number(slowest, 2).c_str(), Verdict(slowest < kResponsiveMs),
+           kResponsiveMs);
+}
+
+// Runs ours and the baseline in turn, each first in every other pair so that
+// neither gains from the other's traces; keeps the results after the warm-ups.
+template <typename Ours, typename Baseline, typename Result>
+void TakeTurns(Ours ours, Baseline baseline, int pairs, std::vector<Result>& oursResults,
+               std::vector<Result>& baselineResults)
+{
+    for (int i = 0; i < kWarmUps + pairs; ++i) {
+        const bool oursFirst = i % 2 == 0;
+        const Result first = oursFirst ? ours() : baseline();
+        const Result second = oursFirst ? baseline() : ours();
+        if (i < kWarmUps)
+            continue;
+        oursResults.push_back(oursFirst ? first : second);
+        baselineResults.push_back(oursFirst ? second : first);
+    }
+}
+
+int Run(const std::wstring& brimwell, const std::wstring& bareWindow)
+{
+    const double begun = NowMs();
+    UtilityRuns utility;
+
+    Progress("start-up and idle memory, Brimwell and the bare window in turn");
+    std::vector<Launch> ours, bare;
+    TakeTurns([&] { return StartUp(brimwell); }, [&] { return StartUp(bareWindow); }, kLaunchPairs, ours, bare);
+
+    Progress("presses of cmdReg and bare starts of the utility in turn");
+    std::vector<PressTiming> presses, starts;
+    std::vector<double> pressRoundTrips;
+    {
+        Running window(brimwell);
+        SetWindowTextW(window.Control(ControlId::txtPath), kPath);
+        HWND button = window.Control(ControlId::cmdReg);
+        auto press = [&] {
+            const PressTiming timing = Press(button, utility);
+            pressRoundTrips.push_back(RoundTripMs(window.window));
+            return timing;
+        };
+        TakeTurns(press, [&] { return StartUtility(utility); }, kPressPairs, presses, starts);
+    }
+
+    Progress("1,000 presses");
+    const Growth pressGrowth = [&] {
+        Running window(brimwell);
+        SetWindowTextW(window.Control(ControlId::txtPath), kPath);
+        HWND button = window.Control(ControlId::cmdReg);
+        return *Grow(window, [&](int) {
+            Press(button, utility);
+            return true;
+        });
+    }();
+
+    Progress("drops onto txtPath");
+    const std::optional<Growth> dropGrowth = [&] {
+        Running window(brimwell);
+        HWND box = window.Control(ControlId::txtPath);
+        RECT rect{};
+        GetWindowRect(box, &rect);
+        const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        // Every drop changes the text, so that each one is seen to land.
+        return Grow(window, [&](int i) {
+            const std::wstring path = kDropPaths[i % 2];
+            harness::DropFiles(centre, {path});
+            return harness::Text(box) == path;
+        });
+    }();
+
+    // --- The report ---
+    auto field = [](const std::vector<Launch>& launches, auto pick) {
+        std::vector<double> values;
+        for (const Launch& launch : launches)
+            values.push_back(pick(launch));
+        return values;
+    };
+    auto pressField = [](const std::vector<PressTiming>& timings, double PressTiming::*pick) {
+        std::vector<double> values;
+        for (const PressTiming& timing : timings)
+            values.push_back(timing.*pick);
+        return values;
+    };
+
+    printf("Medians, with the quartiles in brackets; a ratio is the median of the ratios of launches that\n"
+           "took turns. %d start-ups of each program and %d presses and bare starts (after %d of each\n"
+           "not counted); the growth runs on one window each.\n\n",
+           kLaunchPairs, kPressPairs, kWarmUps);
+    printf("| Figure | Brimwell | Baseline | Ratio | Goal | |\n|---|---|---|---|---|---|\n");
+    RatioRow("1. Start-up until shown, active, focus in `txtPath` (ms); baseline: bare window", field(ours, [](const Launch& l) { return l.ms; }),
+             field(bare, [](const Launch& l) { return l.ms; }), 1, kStartUpGoal);
+    RatioRow("2. Press of `cmdReg` until the utility's process exists (ms); baseline: bare `CreateProcessW`",
+             pressField(presses, &PressTiming::exists), pressField(starts, &PressTiming::exists), 2, kPressGoal);
+    RatioRow("2b. For the record: until the press returns, against `CreateProcessW` returning (ms)",
+             pressField(presses, &PressTiming::returned), pressField(starts, &PressTiming::returned), 2, 0);
+    RatioRow("3a. Idle private bytes (KiB); baseline: bare window",
+             field(ours, [](const Launch& l) { return l.idle.privateKiB; }),
+             field(bare, [](const Launch& l) { return l.idle.privateKiB; }), 0, kMemoryGoal);
+    RatioRow("3b. Idle working set (KiB); baseline: bare window",
+             field(ours, [](const Launch& l) { return l.idle.workingSetKiB; }),
+             field(bare, [](const Launch& l) { return l.idle.workingSetKiB; }), 0, kMemoryGoal);
+    printf("\nA press reaches the window as a message from another process: a WM_NULL round trip to the "
+           "window took %s ms in the same run.\n",
+           Cell(Quartiles(pressRoundTrips), 3).c_str());
+    const Usage& idle = ours.back().idle;
+    const Usage& idleBare = bare.back().idle;
+    printf("\nIdle counts, Brimwell and the bare window: handles %s and %s, GDI objects %s and %s, USER objects "
+           "%s and %s, windows %ld and %ld.\n\n",
+           Count(idle.handles).c_str(), Count(idleBare.handles).c_str(), Count(idle.gdiObjects).c_str(),
+           Count(idleBare.gdiObjects).c_str(), Count(idle.userObjects).c_str(), Count(idleBare.userObjects).c_str(),
+           idle.windows, idleBare.windows);
+
+    printf("### 4. Growth: presses of `cmdReg`\n\n");
+    GrowthTable("presses", pressGrowth);
+    printf("### 4. Growth: drops onto `txtPath`\n\n");
+    if (dropGrowth)
+        GrowthTable("drops", *dropGrowth);
+    else
+        printf("n/a: this Brimwell.exe does not accept drops (a file dropped onto `txtPath` left its text "
+               "unchanged).\n\n");
+    fprintf(stderr, "bench: measured in %.0f s\n", (NowMs() - begun) / 1000);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        fprintf(stderr, "usage: bench BRIMWELL_EXE BARE_WINDOW_EXE\n");
+        return 2;
+    }
+    // The report is Markdown in UTF-8, with Unix line ends.
+    _setmode(_fileno(stdout), _O_BINARY);
+    if (FAILED(OleInitialize(nullptr))) {
+        fprintf(stderr, "bench: OleInitialize failed\n");
+        return 1;
+    }
+    int result = 1;
+    try {
+        result = Run(harness::WindowsPath(argv[1]), harness::WindowsPath(argv[2]));
+    } catch (const std::exception& failure) {
+        fprintf(stderr, "bench: %s\n", failure.what());
+    }
+    OleUninitialize();
+    return result;
+}
