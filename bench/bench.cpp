@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int kLaunchPairs = 24; // start-ups of each program
+constexpr int kLaunchPairs = 40; // start-ups of each program
 constexpr int kPressPairs = 100; // presses, and bare starts of the utility
 constexpr int kWarmUps = 2; // of each, not counted: the first starts fill caches
 constexpr DWORD kSettleMs = 300; // before the counts of an idle process are read
