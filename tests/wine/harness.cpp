@@ -2,8 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <thread>
+
+std::ostream& operator<<(std::ostream& out, ControlId id)
+{
+    switch (id) {
+    case ControlId::Frame1: return out << "Frame1";
+    case ControlId::Label1: return out << "Label1";
+    case ControlId::txtPath: return out << "txtPath";
+    case ControlId::cmdChoose: return out << "cmdChoose";
+    case ControlId::cmdReg: return out << "cmdReg";
+    case ControlId::cmdUreg: return out << "cmdUreg";
+    case ControlId::cmdExit: return out << "cmdExit";
+    }
+    return out << "control " << static_cast<int>(id);
+}
 
 namespace harness {
 namespace {
@@ -60,6 +76,11 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
@@ -127,6 +148,11 @@ Brimwell::Brimwell(const std::wstring& arguments, const std::wstring& folder, co
         throw std::runtime_error("Brimwell's window did not appear");
 }
 
+ControlId Brimwell::FocusedControl() const
+{
+    return static_cast<ControlId>(GetDlgCtrlID(Focus(m_window)));
+}
+
 namespace {
 
 struct WindowSearch {
@@ -140,7 +166,7 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM context)
     auto& search = *reinterpret_cast<WindowSearch*>(context);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner == search.processId && IsWindowVisible(window) &&
+    if ((!search.processId || owner == search.processId) && IsWindowVisible(window) &&
         (!search.className || ClassName(window) == search.className))
         search.found.push_back(window);
     return TRUE;
@@ -162,6 +188,11 @@ std::wstring Text(HWND window)
     const LRESULT copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(copied));
     return text;
+}
+
+void SetText(HWND window, const std::wstring& text)
+{
+    SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 std::wstring ClassName(HWND window)
@@ -188,6 +219,12 @@ RECT RectInParent(HWND child)
     return rect;
 }
 
+bool Press(HWND button, std::chrono::milliseconds timeout)
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeout.count()), &result) != 0;
+}
+
 void PressKey(WORD key, std::initializer_list<WORD> modifiers)
 {
     std::vector<INPUT> inputs;
@@ -209,9 +246,54 @@ void PressKey(WORD key, std::initializer_list<WORD> modifiers)
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 
+void Click(POINT screenPoint)
+{
+    // Absolute mouse coordinates run from 0 to 65535 across the screen.
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[3]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = static_cast<LONG>((screenPoint.x * 65536LL + width / 2) / width);
+        input.mi.dy = static_cast<LONG>((screenPoint.y * 65536LL + height / 2) / height);
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+    }
+    inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    SendInput(3, inputs, sizeof(INPUT));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+POINT NonClientPoint(HWND window, LRESULT hitTest)
+{
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    POINT clientTop{0, 0};
+    ClientToScreen(window, &clientTop);
+    // The middle of the area that answers with the code, found by asking the
+    // window itself: it alone knows where it draws its caption and buttons.
+    RECT found{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (LONG y = frame.top; y < clientTop.y; y += 2)
+        for (LONG x = frame.left; x < frame.right; x += 2)
+            if (SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == hitTest) {
+                found = {std::min(found.left, x), std::min(found.top, y), std::max(found.right, x),
+                         std::max(found.bottom, y)};
+            }
+    if (found.left > found.right)
+        throw std::runtime_error("no such part of the window's frame: " + std::to_string(hitTest));
+    return {(found.left + found.right) / 2, (found.top + found.bottom) / 2};
+}
+
 void BringToFront(HWND window)
 {
     SetForegroundWindow(window);
+    if (WaitUntil([&] { return GetForegroundWindow() == window; }, std::chrono::seconds(1)))
+        return;
+    // Wine on a display without a window manager may leave a window of
+    // another process inactive after SetForegroundWindow; a click on its
+    // caption activates it, as it would for a user.
+    Click(NonClientPoint(window, HTCAPTION));
     WaitUntil([&] { return GetForegroundWindow() == window; }, std::chrono::seconds(5));
 }
 
@@ -236,51 +318,64 @@ Recorder::Recorder() : m_folder(NewTempFolder(L"recorded"))
     SetEnvironmentVariableW(L"BRIMWELL_RECORD_DIR", m_folder.c_str());
 }
 
-size_t Recorder::Count() const
+void Recorder::Linger(std::chrono::milliseconds time) const
 {
-    size_t count = 0;
+    SetEnvironmentVariableW(L"BRIMWELL_RECORD_LINGER_MS", std::to_wstring(time.count()).c_str());
+}
+
+// The recorder names each finished record after its process id, "<id>.txt".
+std::vector<std::wstring> Recorder::Records() const
+{
+    std::vector<std::wstring> names;
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((m_folder + L"\\*.txt").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
-        return 0;
+        return names;
     do
-        ++count;
+        names.push_back(found.cFileName);
     while (FindNextFileW(search, &found));
     FindClose(search);
-    return count;
+    return names;
+}
+
+size_t Recorder::Count() const
+{
+    return Records().size();
+}
+
+std::vector<RecordedStart> Recorder::Starts(size_t count, std::chrono::milliseconds timeout) const
+{
+    WaitUntil([&] { return Count() >= count; }, timeout);
+    std::vector<RecordedStart> starts;
+    for (const std::wstring& name : Records()) {
+        HANDLE file = CreateFileW((m_folder + L"\\" + name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            Fail("CreateFile");
+        std::wstring record(GetFileSize(file, nullptr) / sizeof(wchar_t), L'\0');
+        DWORD read = 0;
+        ReadFile(file, record.data(), static_cast<DWORD>(record.size() * sizeof(wchar_t)), &read, nullptr);
+        CloseHandle(file);
+        const size_t lineBreak = record.find(L'\n');
+        starts.push_back({static_cast<DWORD>(std::stoul(name)), record.substr(0, lineBreak),
+                          record.substr(lineBreak + 1)});
+    }
+    return starts;
 }
 
 std::vector<std::wstring> Recorder::Lines(size_t count, std::chrono::milliseconds timeout) const
 {
-    WaitUntil([&] { return Count() >= count; }, timeout);
     std::vector<std::wstring> lines;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((m_folder + L"\\*.txt").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return lines;
-    do {
-        HANDLE file = CreateFileW((m_folder + L"\\" + found.cFileName).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                  nullptr, OPEN_EXISTING, 0, nullptr);
-        std::wstring line(found.nFileSizeLow / sizeof(wchar_t), L'\0');
-        DWORD read = 0;
-        ReadFile(file, line.data(), found.nFileSizeLow, &read, nullptr);
-        CloseHandle(file);
-        lines.push_back(line);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    for (const RecordedStart& start : Starts(count, timeout))
+        lines.push_back(start.commandLine);
+    std::sort(lines.begin(), lines.end());
     return lines;
 }
 
 void Recorder::Clear() const
 {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((m_folder + L"\\*.txt").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do
-        DeleteFileW((m_folder + L"\\" + found.cFileName).c_str());
-    while (FindNextFileW(search, &found));
-    FindClose(search);
+    for (const std::wstring& name : Records())
+        DeleteFileW((m_folder + L"\\" + name).c_str());
 }
 
 } // namespace harness
