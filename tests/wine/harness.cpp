@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <climits>
@@ -153,6 +154,21 @@ ControlId Brimwell::FocusedControl() const
     return static_cast<ControlId>(GetDlgCtrlID(Focus(m_window)));
 }
 
+std::vector<DWORD> ChildProcesses(DWORD parentId)
+{
+    std::vector<DWORD> children;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        Fail("CreateToolhelp32Snapshot");
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (entry.th32ParentProcessID == parentId)
+            children.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return children;
+}
+
 namespace {
 
 struct WindowSearch {
@@ -172,6 +188,12 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM context)
     return TRUE;
 }
 
+BOOL CALLBACK CollectChild(HWND window, LPARAM children)
+{
+    reinterpret_cast<std::vector<HWND>*>(children)->push_back(window);
+    return TRUE;
+}
+
 } // namespace
 
 std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className)
@@ -179,6 +201,13 @@ std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className)
     WindowSearch search{processId, className, {}};
     EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+std::vector<HWND> Children(HWND window)
+{
+    std::vector<HWND> children;
+    EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&children));
+    return children;
 }
 
 std::wstring Text(HWND window)
@@ -219,6 +248,38 @@ RECT RectInParent(HWND child)
     return rect;
 }
 
+std::vector<COLORREF> ScreenPixels(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    SelectObject(memory, previous);
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<RGBQUAD> bits(static_cast<size_t>(width) * height);
+    GetDIBits(memory, bitmap, 0, height, bits.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    std::vector<COLORREF> pixels;
+    for (const RGBQUAD& bit : bits)
+        pixels.push_back(RGB(bit.rgbRed, bit.rgbGreen, bit.rgbBlue));
+    return pixels;
+}
+
 bool Press(HWND button, std::chrono::milliseconds timeout)
 {
     DWORD_PTR result = 0;
@@ -243,6 +304,21 @@ void PressKey(WORD key, std::initializer_list<WORD> modifiers)
         add(*--it, true);
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     // Let the target's thread take the keys in before the test looks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+void TypeText(const std::wstring& text)
+{
+    std::vector<INPUT> inputs;
+    for (wchar_t c : text)
+        for (DWORD up : {0ul, static_cast<unsigned long>(KEYEVENTF_KEYUP)}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = c;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            inputs.push_back(input);
+        }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 

@@ -68,9 +68,14 @@ private:
 std::wstring BrimwellExe();
 void SetBrimwellExe(const std::wstring& path);
 
+// The processes running now that the given one started.
+std::vector<DWORD> ChildProcesses(DWORD parentId);
+
 // The visible top-level windows of a process (0: of every process), with
 // the given class if any. A message box has the class L"#32770".
 std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className = nullptr);
+// All child windows, at any depth.
+std::vector<HWND> Children(HWND window);
 std::wstring Text(HWND window);
 // Replaces the whole text of a control, as pasting over a selection would.
 void SetText(HWND window, const std::wstring& text);
@@ -79,12 +84,16 @@ std::wstring ClassName(HWND window);
 HWND Focus(HWND window);
 // Client rectangle of a child in its parent's client coordinates.
 RECT RectInParent(HWND child);
+// The colours shown on the screen where the window is, row by row.
+std::vector<COLORREF> ScreenPixels(HWND window);
 
 // Presses a button as a click does and waits for its handler to return;
 // false when it has not returned in time (it shows something modal, say).
 bool Press(HWND button, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 // Keys typed as a user would, into the foreground window.
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
+// Types text character by character, as a keyboard with every character would.
+void TypeText(const std::wstring& text);
 // A click of the left mouse button at a point of the screen.
 void Click(POINT screenPoint);
 // A screen point in the part of a window's frame that answers WM_NCHITTEST

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 using namespace harness;
@@ -101,6 +102,23 @@ TEST(Window, ShowsEveryControlWithItsClassTextAndRectangle)
     EXPECT_GE(static_cast<unsigned long>(SendMessageW(path, EM_GETLIMITTEXT, 0, 0)), 0x7FFFFFFEul);
 }
 
+// The label's text is drawn in the system's highlight colour rather than
+// the ordinary text colour.
+TEST(Window, DrawsTheLabelInTheHighlightColour)
+{
+    Brimwell brimwell;
+    std::vector<COLORREF> pixels;
+    const auto shows = [&](int colour) {
+        return std::find(pixels.begin(), pixels.end(), GetSysColor(colour)) != pixels.end();
+    };
+    // The screen shows the window a moment after it has painted it.
+    EXPECT_TRUE(WaitUntil([&] {
+        pixels = ScreenPixels(brimwell.Control(ControlId::Label1));
+        return shows(COLOR_HIGHLIGHT);
+    }));
+    EXPECT_FALSE(shows(COLOR_BTNTEXT));
+}
+
 TEST(Keyboard, FocusStartsInThePathBoxAndTabCyclesBothWays)
 {
     Brimwell brimwell;
@@ -118,6 +136,15 @@ TEST(Keyboard, FocusStartsInThePathBoxAndTabCyclesBothWays)
         PressKey(VK_TAB, {VK_SHIFT});
         EXPECT_EQ(brimwell.FocusedControl(), expected) << "Shift+Tab";
     }
+}
+
+TEST(Keyboard, APathTypedLongerThanTheBoxIsKeptWhole)
+{
+    Brimwell brimwell;
+    const std::wstring path = L"C:\\" + std::wstring(300, L'p') + L"\\控件 x.ocx";
+    TypeText(path);
+    const HWND box = brimwell.Control(ControlId::txtPath);
+    EXPECT_TRUE(WaitUntil([&] { return Text(box) == path; })) << Text(box).size() << " characters";
 }
 
 TEST(Keyboard, EnterAndEscInThePathBoxDoNothing)
