@@ -363,13 +363,14 @@ POINT NonClientPoint(HWND window, LRESULT hitTest)
 
 void BringToFront(HWND window)
 {
-    SetForegroundWindow(window);
-    if (WaitUntil([&] { return GetForegroundWindow() == window; }, std::chrono::seconds(1)))
-        return;
-    // Wine on a display without a window manager may leave a window of
-    // another process inactive after SetForegroundWindow; a click on its
-    // caption activates it, as it would for a user.
-    Click(NonClientPoint(window, HTCAPTION));
+    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+        SetForegroundWindow(window);
+    } else {
+        // Wine on a display without a window manager does not activate a
+        // window of another process on SetForegroundWindow (the desktop ends
+        // up in front); a click on its caption does, as it would for a user.
+        Click(NonClientPoint(window, HTCAPTION));
+    }
     WaitUntil([&] { return GetForegroundWindow() == window; }, std::chrono::seconds(5));
 }
 

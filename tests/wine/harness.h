@@ -18,7 +18,7 @@ std::ostream& operator<<(std::ostream& out, ControlId id);
 namespace harness {
 
 inline constexpr const wchar_t* kWindowClass = L"Brimwell.frmMain";
-inline constexpr const wchar_t* kCaption = L" Brimwell - Quorrin - Dalmet";
+inline constexpr const wchar_t* kCaption = L" Brimwell - Quorrin - Dalmet"; // with its leading blank
 
 // A Linux path as Wine's Z: drive sees it.
 std::wstring WindowsPath(const std::string& unixPath);
@@ -34,7 +34,7 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 class Process {
 public:
     // Starts `exe` with `arguments` after its quoted name, in `folder` (or the
-    // current folder), with the given extra environment ("NAME=value" pairs).
+    // current folder), with the test's own environment.
     Process(const std::wstring& exe, const std::wstring& arguments = L"", const std::wstring& folder = L"");
     ~Process();
     Process(const Process&) = delete;

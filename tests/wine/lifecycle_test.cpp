@@ -49,7 +49,8 @@ TEST(End, ExitAltXEnterOnExitTheCloseBoxAndAltF4EndTheProgram)
         SCOPED_TRACE(way.way);
         Brimwell brimwell;
         way.end(brimwell);
-        ASSERT_TRUE(brimwell.WaitForExit(std::chrono::seconds(5)));
+        ASSERT_TRUE(brimwell.WaitForExit(std::chrono::seconds(5)))
+            << "in front: " << ClassName(GetForegroundWindow()).c_str();
         EXPECT_EQ(brimwell.ExitCode(), 0u);
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 using namespace harness;
@@ -43,7 +44,7 @@ TEST(Window, HasItsCaptionFixedBorderAndClientSizeCentredOnTheScreen)
     ASSERT_EQ(ScreenDpi(), 96) << "the sizes below are those at 96 DPI";
     Brimwell brimwell;
     const HWND window = brimwell.Window();
-    EXPECT_EQ(Text(window), L" Brimwell - Quorrin - Dalmet");
+    EXPECT_EQ(Text(window), kCaption);
 
     const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
     EXPECT_EQ(style & WS_CAPTION, static_cast<DWORD>(WS_CAPTION));
