@@ -76,10 +76,10 @@ class Canvas:
     """An RGBA image at SCALE times the icon's size, with the picture fitted
     into it: plane points are scaled and centred on the solid's bounds."""
 
-    def __init__(self, size, outlines, depth, view, margin):
+    def __init__(self, size, outline, depth, view, margin):
         self.size = size
         self.view = view
-        points = [view.point(x, y, d) for outline in outlines for x, y in outline for d in (0, depth)]
+        points = [view.point(x, y, d) for x, y in outline for d in (0, depth)]
         xs, ys = [p[0] for p in points], [p[1] for p in points]
         room = size - 2 * margin
         self.k = room / max(max(xs) - min(xs), max(ys) - min(ys)) * SCALE
@@ -91,8 +91,8 @@ class Canvas:
     def screen(self, p):
         return (self.ox + p[0] * self.k, self.oy + p[1] * self.k)
 
-    def face(self, outline, depth=0.0):
-        return [self.screen(self.view.point(x, y, depth)) for x, y in outline]
+    def face(self, outline):
+        return [self.screen(self.view.point(x, y)) for x, y in outline]
 
     def walls(self, outline, depth, colour, inward=False):
         """The visible side walls of an extruded outline, far ones first.
@@ -147,21 +147,21 @@ class Canvas:
         return self.image.resize((self.size, self.size), Image.BOX)
 
 
-def circle(r, steps, start=0.0):
+def circle(r, steps):
     """A clockwise (on screen) polygon of a circle of radius r."""
-    return [(r * math.cos(start + 2 * math.pi * i / steps), r * math.sin(start + 2 * math.pi * i / steps))
-            for i in range(steps)]
+    return [(r * math.cos(2 * math.pi * i / steps), r * math.sin(2 * math.pi * i / steps)) for i in range(steps)]
 
 
-def gear_outline(teeth, tip, root, tip_share, root_share):
-    """Clockwise outline of a spur gear: for each tooth its root arc, rising
-    flank, tip arc and falling flank. Shares are fractions of one pitch."""
+def gear_outline(teeth, root, tip_share, root_share):
+    """Clockwise outline of a spur gear with tips at radius 1: for each tooth
+    its root arc, rising flank, tip arc and falling flank. Shares are
+    fractions of one pitch."""
     points = []
     pitch = 2 * math.pi / teeth
     for i in range(teeth):
         a = i * pitch - math.pi / 2 + math.radians(8)
         flank = (1 - tip_share - root_share) / 2 * pitch
-        arcs = [(root, a, a + root_share * pitch), (tip, a + root_share * pitch + flank,
+        arcs = [(root, a, a + root_share * pitch), (1.0, a + root_share * pitch + flank,
                 a + root_share * pitch + flank + tip_share * pitch)]
         for r, a0, a1 in arcs:
             for j in range(4):
@@ -179,16 +179,17 @@ GEAR_SIZES = {
 LAVENDER = (150, 148, 238)
 LAVENDER_LIGHT = (196, 194, 255)
 LAVENDER_DARK = (118, 114, 222)
+LAVENDER_BORE = (170, 168, 250)
 GEAR_EDGE = (46, 40, 120)
 
 
 def draw_gear(size):
     p = GEAR_SIZES[size]
     view = View(pitch=38, yaw=-22)
-    outer = gear_outline(p["teeth"], 1.0, p["root"], tip_share=p["tip_share"], root_share=0.28)
+    outer = gear_outline(p["teeth"], p["root"], tip_share=p["tip_share"], root_share=0.28)
     hole = circle(p["hole"], 48)
-    c = Canvas(size, [outer], p["depth"], view, p["margin"])
-    c.walls(hole, p["depth"], (170, 168, 250), inward=True)
+    c = Canvas(size, outer, p["depth"], view, p["margin"])
+    c.walls(hole, p["depth"], LAVENDER_BORE, inward=True)
     c.walls(outer, p["depth"], LAVENDER)
     front = c.face(outer)
     c.paint(c.mask(front, [c.face(hole)]), LAVENDER_LIGHT, LAVENDER_DARK)
@@ -227,7 +228,7 @@ def piece_outline():
 def draw_window_icon():
     view = View(pitch=16, yaw=-14)
     outline = piece_outline()
-    c = Canvas(24, [outline], 0.16, view, 0.3)
+    c = Canvas(24, outline, 0.16, view, 0.3)
     c.walls(outline, 0.16, AMBER)
     front = c.face(outline)
     c.paint(c.mask(front), AMBER_LIGHT, AMBER_DARK)
@@ -240,8 +241,9 @@ def draw_window_icon():
 # 1-bit AND mask, both bottom-up with rows padded to 4 bytes.
 
 def hard_mask(image):
-    """Opaque where at least half covered; colours undone from the edge
-    blend, so edge pixels take the outline's colour rather than a fade."""
+    """Opaque where at least half covered: the mask of every image, and all
+    the transparency that the 8- and 24-bit ones have. Their edge pixels
+    keep the outline's colour, so the edge stays dark rather than fading."""
     return [a >= 128 for a in image.getchannel("A").getdata()]
 
 
@@ -293,6 +295,7 @@ def bitmap8(image):
     other 255, chosen for it alone."""
     size = image.size[0]
     opaque = hard_mask(image)
+    # Transparent pixels take the outline's colour, so they cost no palette entry.
     rgb = Image.new("RGB", image.size, GEAR_EDGE)
     rgb.paste(image.convert("RGB"), (0, 0), Image.frombytes("L", image.size,
               bytes(255 if o else 0 for o in opaque)))
