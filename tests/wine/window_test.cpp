@@ -39,9 +39,9 @@ int ScreenDpi()
 
 } // namespace
 
-TEST(Window, HasItsCaptionFixedBorderAndClientSizeCentredOnTheScreen)
+// Its client size and where the controls stand are the DPI test's business.
+TEST(Window, HasItsCaptionAndAFixedBorderCentredOnTheScreen)
 {
-    ASSERT_EQ(ScreenDpi(), 96) << "the sizes below are those at 96 DPI";
     Brimwell brimwell;
     const HWND window = brimwell.Window();
     EXPECT_EQ(Text(window), kCaption);
@@ -52,11 +52,6 @@ TEST(Window, HasItsCaptionFixedBorderAndClientSizeCentredOnTheScreen)
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) << std::hex << style;
     EXPECT_EQ(GetMenu(window), nullptr);
 
-    RECT client{};
-    GetClientRect(window, &client);
-    EXPECT_EQ(client.right, 259);
-    EXPECT_EQ(client.bottom, 148);
-
     RECT frame{};
     GetWindowRect(window, &frame);
     RECT workArea{};
@@ -65,7 +60,7 @@ TEST(Window, HasItsCaptionFixedBorderAndClientSizeCentredOnTheScreen)
     EXPECT_LE(std::abs((frame.top + frame.bottom) - (workArea.top + workArea.bottom)), 1);
 }
 
-TEST(Window, ShowsEveryControlWithItsClassTextAndRectangle)
+TEST(Window, ShowsEveryControlWithItsClassAndText)
 {
     Brimwell brimwell;
     for (const ExpectedControl& expected : kExpectedControls) {
@@ -82,21 +77,18 @@ TEST(Window, ShowsEveryControlWithItsClassTextAndRectangle)
             EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK,
                       expected.id == ControlId::Frame1 ? BS_GROUPBOX : BS_PUSHBUTTON);
         }
-
-        const PixelRect table = ControlRect(FindControl(expected.id), 96);
-        const RECT rect = RectInParent(control);
-        EXPECT_EQ(rect.left, table.left);
-        EXPECT_EQ(rect.top, table.top);
-        if (expected.id == ControlId::Label1) {
-            // Sized to fit its text in the interface font: close to the table's
-            // seven full-width characters of the 9-point font (84 x 14 here).
-            EXPECT_NEAR(rect.right - rect.left, table.width, 6);
-            EXPECT_NEAR(rect.bottom - rect.top, table.height, 3);
-        } else {
-            EXPECT_EQ(rect.right - rect.left, table.width);
-            EXPECT_EQ(rect.bottom - rect.top, table.height);
-        }
     }
+
+    // Sized to fit its text in the interface font, which comes close to the
+    // table's seven full-width characters of the 9-point font (84 x 14 here).
+    ASSERT_EQ(ScreenDpi(), 96);
+    const PixelRect table = ControlRect(FindControl(ControlId::Label1), 96);
+    const RECT label = RectInParent(brimwell.Control(ControlId::Label1));
+    EXPECT_EQ(label.left, table.left);
+    EXPECT_EQ(label.top, table.top);
+    EXPECT_NEAR(label.right - label.left, table.width, 6);
+    EXPECT_NEAR(label.bottom - label.top, table.height, 3);
+
     // A path box that takes a path of any length.
     const HWND path = brimwell.Control(ControlId::txtPath);
     EXPECT_FALSE(GetWindowLongW(path, GWL_STYLE) & (ES_MULTILINE | ES_READONLY));
