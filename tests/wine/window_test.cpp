@@ -1,6 +1,7 @@
 // The window as a user finds it and drives it with the keyboard: caption,
 // style, size and controls; the focus at start, Tab and Shift+Tab, keys that
 // do nothing, the access keys, and the focus after a switch to another window.
+#include "common/unique_any.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -187,15 +188,16 @@ TEST(Activation, SwitchingAwayAndBackKeepsTheFocus)
         PressKey(VK_TAB); // cmdExit, cmdUreg, cmdReg
     ASSERT_EQ(brimwell.FocusedControl(), ControlId::cmdReg);
 
-    const HWND other = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                       200, 100, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(other, nullptr);
-    BringToFront(other);
-    ASSERT_EQ(GetForegroundWindow(), other);
+    const UniqueAny<HWND, DestroyWindow> other(CreateWindowExW(0, L"STATIC", L"another program",
+                                                               WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                                               nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(other);
+    BringToFront(other.get());
+    ASSERT_EQ(GetForegroundWindow(), other.get());
+    EXPECT_EQ(Focus(brimwell.Window()), nullptr) << "Brimwell is still active";
 
     BringToFront(brimwell.Window());
     ASSERT_EQ(GetForegroundWindow(), brimwell.Window());
     EXPECT_TRUE(WaitUntil([&] { return Focus(brimwell.Window()) != nullptr; }));
     EXPECT_EQ(brimwell.FocusedControl(), ControlId::cmdReg);
-    DestroyWindow(other);
 }
