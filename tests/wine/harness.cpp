@@ -1,6 +1,8 @@
 #include "harness.h"
 
 #include <gtest/gtest.h>
+#include <wincodec.h>
+#include <wrl/client.h>
 
 #include <stdexcept>
 #include <thread>
@@ -213,6 +215,88 @@ void BringToFront(HWND window)
 {
     SetForegroundWindow(window);
     WaitUntil([&] { return GetForegroundWindow() == window; }, std::chrono::seconds(5));
+}
+
+void TypeText(const std::wstring& text)
+{
+    std::vector<INPUT> inputs;
+    for (wchar_t c : text) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wScan = c;
+        input.ki.dwFlags = KEYEVENTF_UNICODE;
+        inputs.push_back(input);
+        input.ki.dwFlags |= KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+void ClickAt(POINT screenPoint)
+{
+    SetCursorPos(screenPoint.x, screenPoint.y);
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+void SaveScreenshot(const std::wstring& pngPath)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first, as the encoder takes it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<BYTE> pixels(static_cast<size_t>(width) * height * 4);
+    GetDIBits(memory, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        using Microsoft::WRL::ComPtr;
+        ComPtr<IWICImagingFactory> factory;
+        ComPtr<IWICStream> stream;
+        ComPtr<IWICBitmapEncoder> encoder;
+        ComPtr<IWICBitmapFrameEncode> frame;
+        WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
+        auto check = [](HRESULT hr, const char* what) {
+            if (FAILED(hr))
+                throw std::runtime_error(std::string("screenshot: ") + what + " failed");
+        };
+        check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)),
+              "CoCreateInstance");
+        check(factory->CreateStream(&stream), "CreateStream");
+        check(stream->InitializeFromFilename(pngPath.c_str(), GENERIC_WRITE), "InitializeFromFilename");
+        check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder), "CreateEncoder");
+        check(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache), "Initialize");
+        check(encoder->CreateNewFrame(&frame, nullptr), "CreateNewFrame");
+        check(frame->Initialize(nullptr), "frame Initialize");
+        check(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height)), "SetSize");
+        check(frame->SetPixelFormat(&format), "SetPixelFormat");
+        check(frame->WritePixels(static_cast<UINT>(height), static_cast<UINT>(width) * 4,
+                                 static_cast<UINT>(pixels.size()), pixels.data()),
+              "WritePixels");
+        check(frame->Commit(), "frame Commit");
+        check(encoder->Commit(), "Commit");
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
 }
 
 std::wstring SystemUtility()

@@ -73,6 +73,13 @@ RECT RectInParent(HWND child);
 // Keys typed as a user would, into the foreground window.
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 void BringToFront(HWND window);
+// Text typed as a user would, character by character, into the foreground window.
+void TypeText(const std::wstring& text);
+// A left click at a point on the screen, as a user's mouse would make it.
+void ClickAt(POINT screenPoint);
+
+// The whole screen as a PNG file, for a person to look at.
+void SaveScreenshot(const std::wstring& pngPath);
 
 // The registration utility's stand-in: the recorder replaces regsvr32.exe in
 // the system folder, and the lines it is started with are read back.
