@@ -38,7 +38,7 @@ public:
     StorageMedium(const StorageMedium&) = delete;
     StorageMedium& operator=(const StorageMedium&) = delete;
 
-    STGMEDIUM* operator&() { return &m_medium; }
+    STGMEDIUM* Get() { return &m_medium; }
     HGLOBAL Global() const { return m_medium.hGlobal; }
 
 private:
@@ -53,7 +53,7 @@ std::optional<std::wstring> FirstDroppedFile(IDataObject* data)
         return std::nullopt;
     FORMATETC format = FileListFormat();
     StorageMedium medium;
-    ThrowIfFailed(data->GetData(&format, &medium));
+    ThrowIfFailed(data->GetData(&format, medium.Get()));
     const auto list = static_cast<HDROP>(medium.Global());
     // An empty list is read as one empty path by some systems: neither names a file.
     const UINT length = DragQueryFileW(list, 0xFFFFFFFF, nullptr, 0) == 0 ? 0 : DragQueryFileW(list, 0, nullptr, 0);
@@ -64,7 +64,7 @@ std::optional<std::wstring> FirstDroppedFile(IDataObject* data)
     return path;
 }
 
-IFACEMETHODIMP DropTarget::QueryInterface(REFIID riid, void** object)
+STDMETHODIMP DropTarget::QueryInterface(REFIID riid, void** object)
 {
     if (!object)
         return E_POINTER;
@@ -77,12 +77,12 @@ IFACEMETHODIMP DropTarget::QueryInterface(REFIID riid, void** object)
     return E_NOINTERFACE;
 }
 
-IFACEMETHODIMP_(ULONG) DropTarget::AddRef()
+STDMETHODIMP_(ULONG) DropTarget::AddRef()
 {
     return static_cast<ULONG>(InterlockedIncrement(&m_references));
 }
 
-IFACEMETHODIMP_(ULONG) DropTarget::Release()
+STDMETHODIMP_(ULONG) DropTarget::Release()
 {
     const LONG references = InterlockedDecrement(&m_references);
     if (references == 0)
@@ -90,26 +90,26 @@ IFACEMETHODIMP_(ULONG) DropTarget::Release()
     return static_cast<ULONG>(references);
 }
 
-IFACEMETHODIMP DropTarget::DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect)
+STDMETHODIMP DropTarget::DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect)
 {
     m_offersFiles = OffersFileList(data);
     *effect = DropEffect(m_offersFiles, *effect);
     return S_OK;
 }
 
-IFACEMETHODIMP DropTarget::DragOver(DWORD, POINTL, DWORD* effect)
+STDMETHODIMP DropTarget::DragOver(DWORD, POINTL, DWORD* effect)
 {
     *effect = DropEffect(m_offersFiles, *effect);
     return S_OK;
 }
 
-IFACEMETHODIMP DropTarget::DragLeave()
+STDMETHODIMP DropTarget::DragLeave()
 {
     m_offersFiles = false;
     return S_OK;
 }
 
-IFACEMETHODIMP DropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect)
+STDMETHODIMP DropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect)
 {
     m_offersFiles = false;
     *effect = DropEffect(OffersFileList(data), *effect);

@@ -24,25 +24,29 @@ namespace {
 
 constexpr int kFailed = 0x200;
 
-// The data to drag: one format, handed out as a fresh copy on every request.
-class DataObject final : public IDataObject {
+// The IUnknown of an object that lives on main's stack for the whole drag,
+// so its references need no counting.
+template <typename Interface>
+class OnStack : public Interface {
 public:
-    DataObject(CLIPFORMAT format, std::vector<BYTE> bytes, bool broken)
-        : m_format(format), m_bytes(std::move(bytes)), m_broken(broken) {}
-
     IFACEMETHODIMP QueryInterface(REFIID riid, void** object) override
     {
-        if (riid == IID_IUnknown || riid == IID_IDataObject) {
-            *object = static_cast<IDataObject*>(this);
-            AddRef();
+        if (riid == IID_IUnknown || riid == __uuidof(Interface)) {
+            *object = static_cast<Interface*>(this);
             return S_OK;
         }
         *object = nullptr;
         return E_NOINTERFACE;
     }
-    // Lives on main's stack for the whole drag.
     IFACEMETHODIMP_(ULONG) AddRef() override { return 2; }
     IFACEMETHODIMP_(ULONG) Release() override { return 1; }
+};
+
+// The data to drag: one format, handed out as a fresh copy on every request.
+class DataObject final : public OnStack<IDataObject> {
+public:
+    DataObject(CLIPFORMAT format, std::vector<BYTE> bytes, bool broken)
+        : m_format(format), m_bytes(std::move(bytes)), m_broken(broken) {}
 
     IFACEMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) override
     {
@@ -93,21 +97,8 @@ private:
 
 // Drags for a few rounds, so that the target sees the data move over it
 // before the drop, and remembers the effect the target last showed.
-class DropSource final : public IDropSource {
+class DropSource final : public OnStack<IDropSource> {
 public:
-    IFACEMETHODIMP QueryInterface(REFIID riid, void** object) override
-    {
-        if (riid == IID_IUnknown || riid == IID_IDropSource) {
-            *object = static_cast<IDropSource*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    IFACEMETHODIMP_(ULONG) AddRef() override { return 2; }
-    IFACEMETHODIMP_(ULONG) Release() override { return 1; }
-
     IFACEMETHODIMP QueryContinueDrag(BOOL escape, DWORD) override
     {
         if (escape)

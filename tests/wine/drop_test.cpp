@@ -53,10 +53,28 @@ private:
     }
 };
 
-DragResult DragAndDrop(POINT point, DWORD allowed, const wchar_t* kind, const std::vector<std::wstring>& items)
+// Holds the keys down, or lets them go, as a user's keyboard would.
+void HoldKeys(const std::vector<WORD>& keys, bool down)
 {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+DragResult DragAndDrop(POINT point, DWORD allowed, const wchar_t* kind, const std::vector<std::wstring>& items,
+                       const std::vector<WORD>& held = {})
+{
+    HoldKeys(held, true);
     DragSource source(point, allowed, kind, items);
-    if (!source.WaitForExit())
+    const bool ended = source.WaitForExit();
+    HoldKeys(held, false);
+    if (!ended)
         throw std::runtime_error("the drag did not end");
     const DWORD code = source.ExitCode();
     if (code & 0x200)
@@ -78,6 +96,7 @@ TEST(Drop, FirstDroppedPathBecomesTheWholeTextOfTheBox)
         Where where;
         std::wstring expected; // the box's text after the drop
         DWORD effect;          // reported while dragging and at the drop
+        std::vector<WORD> held = {}; // keys held down during the drag
     } cases[] = {
         {"three files", L"files", {L"C:\\一\\a.ocx", L"C:\\二\\b.dll", L"C:\\三\\c.ocx"}, kAllEffects, Where::Middle,
          L"C:\\一\\a.ocx", DROPEFFECT_COPY},
@@ -87,6 +106,10 @@ TEST(Drop, FirstDroppedPathBecomesTheWholeTextOfTheBox)
         {"a path far beyond MAX_PATH", L"files", {longPath}, kAllEffects, Where::Middle, longPath, DROPEFFECT_COPY},
         {"far from the caret", L"files", {L"D:\\远处.ocx"}, kAllEffects, Where::FarEnd, L"D:\\远处.ocx",
          DROPEFFECT_COPY},
+        {"with Shift held", L"files", {L"D:\\上档.ocx"}, kAllEffects, Where::Middle, L"D:\\上档.ocx",
+         DROPEFFECT_COPY, {VK_SHIFT}},
+        {"with Ctrl and Shift held", L"files", {L"D:\\控制.ocx"}, kAllEffects, Where::FarEnd, L"D:\\控制.ocx",
+         DROPEFFECT_COPY, {VK_CONTROL, VK_SHIFT}},
         {"offered as move and link only", L"files", {L"D:\\链接.ocx"}, DROPEFFECT_MOVE | DROPEFFECT_LINK,
          Where::Middle, L"D:\\链接.ocx", DROPEFFECT_LINK},
         {"offered as move only", L"files", {L"D:\\移动.ocx"}, DROPEFFECT_MOVE, Where::Middle, kTypedBefore,
@@ -100,7 +123,7 @@ TEST(Drop, FirstDroppedPathBecomesTheWholeTextOfTheBox)
         SCOPED_TRACE(c.what);
         SetWindowTextW(box, kTypedBefore);
         SendMessageW(box, EM_SETSEL, 0, 0); // the caret at the start, far from the right end
-        const DragResult result = DragAndDrop(PointOn(box, c.where), c.allowed, c.kind, c.items);
+        const DragResult result = DragAndDrop(PointOn(box, c.where), c.allowed, c.kind, c.items, c.held);
         EXPECT_TRUE(result.completed);
         EXPECT_EQ(result.shown, c.effect);
         EXPECT_EQ(result.dropped, c.effect);
