@@ -1,9 +1,10 @@
 // A drag source in a process of its own, as the shell is one to Brimwell:
 //
-//   drag_source X Y EFFECTS files|text [ITEM...]
+//   drag_source X Y EFFECTS KEYS files|text|broken [ITEM...]
 //
 // puts the cursor at the screen point X,Y, drags data offering the allowed
-// EFFECTS (a DROPEFFECT mask) and drops it there. "files" drags a CF_HDROP
+// EFFECTS (a DROPEFFECT mask) with the left button and the KEYS (an MK_SHIFT,
+// MK_CONTROL, MK_ALT mask) held, and drops it there. "files" drags a CF_HDROP
 // list of the ITEMs (none: an empty list), "text" the ITEMs as plain
 // CF_UNICODETEXT, "broken" offers a file list and then fails to hand it over
 // with E_UNEXPECTED. The exit code tells what happened:
@@ -151,17 +152,34 @@ std::vector<BYTE> Text(const std::vector<std::wstring>& items)
     return bytes;
 }
 
+// The drag reads the buttons and keys from this thread's keyboard state,
+// which no real keyboard reaches here: set them there as a user would hold them.
+void HoldKeys(DWORD keys)
+{
+    BYTE state[256]{};
+    GetKeyboardState(state);
+    state[VK_LBUTTON] = 0x80;
+    if (keys & MK_SHIFT)
+        state[VK_SHIFT] = 0x80;
+    if (keys & MK_CONTROL)
+        state[VK_CONTROL] = 0x80;
+    if (keys & MK_ALT)
+        state[VK_MENU] = 0x80;
+    SetKeyboardState(state);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc < 5)
+    if (argc < 6)
         return kFailed;
     const int x = _wtoi(argv[1]);
     const int y = _wtoi(argv[2]);
     const DWORD allowed = static_cast<DWORD>(wcstoul(argv[3], nullptr, 0));
-    const std::wstring kind = argv[4];
-    const std::vector<std::wstring> items(argv + 5, argv + argc);
+    const DWORD keys = static_cast<DWORD>(wcstoul(argv[4], nullptr, 0));
+    const std::wstring kind = argv[5];
+    const std::vector<std::wstring> items(argv + 6, argv + argc);
     if (kind != L"files" && kind != L"text" && kind != L"broken")
         return kFailed;
 
@@ -173,6 +191,7 @@ int wmain(int argc, wchar_t** argv)
         DataObject data(text ? CF_UNICODETEXT : CF_HDROP, text ? Text(items) : FileList(items), kind == L"broken");
         DropSource source;
         SetCursorPos(x, y);
+        HoldKeys(keys);
         DWORD effect = DROPEFFECT_NONE;
         const HRESULT hr = DoDragDrop(&data, &source, allowed, &effect);
         result = static_cast<int>((effect & 0xF) | (source.Shown() & 0xF) << 4);

@@ -36,45 +36,28 @@ POINT PointOn(HWND box, Where where)
 // "broken" kind of data (see there) to the point and dropping it there.
 class DragSource : public Process {
 public:
-    DragSource(POINT point, DWORD allowed, const wchar_t* kind, const std::vector<std::wstring>& items)
-        : Process(ProgramFolder() + L"\\drag_source.exe", Arguments(point, allowed, kind, items))
+    DragSource(POINT point, DWORD allowed, DWORD keys, const wchar_t* kind, const std::vector<std::wstring>& items)
+        : Process(ProgramFolder() + L"\\drag_source.exe", Arguments(point, allowed, keys, kind, items))
     {
     }
 
 private:
-    static std::wstring Arguments(POINT point, DWORD allowed, const wchar_t* kind,
+    static std::wstring Arguments(POINT point, DWORD allowed, DWORD keys, const wchar_t* kind,
                                   const std::vector<std::wstring>& items)
     {
         std::wstring arguments = std::to_wstring(point.x) + L" " + std::to_wstring(point.y) + L" " +
-                                 std::to_wstring(allowed) + L" " + kind;
+                                 std::to_wstring(allowed) + L" " + std::to_wstring(keys) + L" " + kind;
         for (const std::wstring& item : items)
             arguments += L" \"" + item + L"\"";
         return arguments;
     }
 };
 
-// Holds the keys down, or lets them go, as a user's keyboard would.
-void HoldKeys(const std::vector<WORD>& keys, bool down)
-{
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-        inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 DragResult DragAndDrop(POINT point, DWORD allowed, const wchar_t* kind, const std::vector<std::wstring>& items,
-                       const std::vector<WORD>& held = {})
+                       DWORD keys = 0)
 {
-    HoldKeys(held, true);
-    DragSource source(point, allowed, kind, items);
-    const bool ended = source.WaitForExit();
-    HoldKeys(held, false);
-    if (!ended)
+    DragSource source(point, allowed, keys, kind, items);
+    if (!source.WaitForExit())
         throw std::runtime_error("the drag did not end");
     const DWORD code = source.ExitCode();
     if (code & 0x200)
@@ -96,7 +79,7 @@ TEST(Drop, FirstDroppedPathBecomesTheWholeTextOfTheBox)
         Where where;
         std::wstring expected; // the box's text after the drop
         DWORD effect;          // reported while dragging and at the drop
-        std::vector<WORD> held = {}; // keys held down during the drag
+        DWORD keys = 0;        // held during the drag: MK_SHIFT, MK_CONTROL
     } cases[] = {
         {"three files", L"files", {L"C:\\一\\a.ocx", L"C:\\二\\b.dll", L"C:\\三\\c.ocx"}, kAllEffects, Where::Middle,
          L"C:\\一\\a.ocx", DROPEFFECT_COPY},
@@ -107,9 +90,9 @@ TEST(Drop, FirstDroppedPathBecomesTheWholeTextOfTheBox)
         {"far from the caret", L"files", {L"D:\\远处.ocx"}, kAllEffects, Where::FarEnd, L"D:\\远处.ocx",
          DROPEFFECT_COPY},
         {"with Shift held", L"files", {L"D:\\上档.ocx"}, kAllEffects, Where::Middle, L"D:\\上档.ocx",
-         DROPEFFECT_COPY, {VK_SHIFT}},
+         DROPEFFECT_COPY, MK_SHIFT},
         {"with Ctrl and Shift held", L"files", {L"D:\\控制.ocx"}, kAllEffects, Where::FarEnd, L"D:\\控制.ocx",
-         DROPEFFECT_COPY, {VK_CONTROL, VK_SHIFT}},
+         DROPEFFECT_COPY, MK_CONTROL | MK_SHIFT},
         {"offered as move and link only", L"files", {L"D:\\链接.ocx"}, DROPEFFECT_MOVE | DROPEFFECT_LINK,
          Where::Middle, L"D:\\链接.ocx", DROPEFFECT_LINK},
         {"offered as move only", L"files", {L"D:\\移动.ocx"}, DROPEFFECT_MOVE, Where::Middle, kTypedBefore,
@@ -123,7 +106,7 @@ TEST(Drop, FirstDroppedPathBecomesTheWholeTextOfTheBox)
         SCOPED_TRACE(c.what);
         SetWindowTextW(box, kTypedBefore);
         SendMessageW(box, EM_SETSEL, 0, 0); // the caret at the start, far from the right end
-        const DragResult result = DragAndDrop(PointOn(box, c.where), c.allowed, c.kind, c.items, c.held);
+        const DragResult result = DragAndDrop(PointOn(box, c.where), c.allowed, c.kind, c.items, c.keys);
         EXPECT_TRUE(result.completed);
         EXPECT_EQ(result.shown, c.effect);
         EXPECT_EQ(result.dropped, c.effect);
@@ -150,7 +133,7 @@ TEST(Drop, FailureInTheDropIsReportedAndEndsTheProgram)
 {
     Brimwell brimwell;
     HWND box = brimwell.Control(ControlId::txtPath);
-    DragSource source(PointOn(box, Where::Middle), kAllEffects, L"broken", {L"C:\\a.ocx"});
+    DragSource source(PointOn(box, Where::Middle), kAllEffects, 0, L"broken", {L"C:\\a.ocx"});
     HWND report = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         for (HWND window : TopLevelWindows(brimwell.Id(), L"#32770"))
