@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
+#include <wincodec.h>
+#include <wrl/client.h>
 
 #include <algorithm>
 #include <climits>
@@ -30,6 +32,33 @@ std::wstring g_brimwellExe;
 [[noreturn]] void Fail(const std::string& what)
 {
     throw std::runtime_error(what + " failed, error " + std::to_string(GetLastError()));
+}
+
+// What the screen shows in a rectangle, top row first.
+std::vector<RGBQUAD> CaptureScreen(const RECT& rect)
+{
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    SelectObject(memory, previous);
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<RGBQUAD> pixels(static_cast<size_t>(width) * height);
+    GetDIBits(memory, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
 }
 
 std::wstring Folder(const std::wstring& path)
@@ -252,30 +281,8 @@ std::vector<COLORREF> ScreenPixels(HWND window)
 {
     RECT rect{};
     GetWindowRect(window, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    SelectObject(memory, previous);
-
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<RGBQUAD> bits(static_cast<size_t>(width) * height);
-    GetDIBits(memory, bitmap, 0, height, bits.data(), &info, DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-
     std::vector<COLORREF> pixels;
-    for (const RGBQUAD& bit : bits)
+    for (const RGBQUAD& bit : CaptureScreen(rect))
         pixels.push_back(RGB(bit.rgbRed, bit.rgbGreen, bit.rgbBlue));
     return pixels;
 }
@@ -307,40 +314,6 @@ void PressKey(WORD key, std::initializer_list<WORD> modifiers)
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 
-void TypeText(const std::wstring& text)
-{
-    std::vector<INPUT> inputs;
-    for (wchar_t c : text)
-        for (DWORD up : {0ul, static_cast<unsigned long>(KEYEVENTF_KEYUP)}) {
-            INPUT input{};
-            input.type = INPUT_KEYBOARD;
-            input.ki.wScan = c;
-            input.ki.dwFlags = KEYEVENTF_UNICODE | up;
-            inputs.push_back(input);
-        }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-}
-
-void Click(POINT screenPoint)
-{
-    // Absolute mouse coordinates run from 0 to 65535 across the screen.
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT inputs[3]{};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = static_cast<LONG>((screenPoint.x * 65536LL + width / 2) / width);
-        input.mi.dy = static_cast<LONG>((screenPoint.y * 65536LL + height / 2) / height);
-        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
-    }
-    inputs[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
-    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-    SendInput(3, inputs, sizeof(INPUT));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-}
-
 POINT NonClientPoint(HWND window, LRESULT hitTest)
 {
     RECT frame{};
@@ -369,9 +342,75 @@ void BringToFront(HWND window)
         // Wine on a display without a window manager does not activate a
         // window of another process on SetForegroundWindow (the desktop ends
         // up in front); a click on its caption does, as it would for a user.
-        Click(NonClientPoint(window, HTCAPTION));
+        ClickAt(NonClientPoint(window, HTCAPTION));
     }
     WaitUntil([&] { return GetForegroundWindow() == window; }, std::chrono::seconds(5));
+}
+
+void TypeText(const std::wstring& text)
+{
+    std::vector<INPUT> inputs;
+    for (wchar_t c : text) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wScan = c;
+        input.ki.dwFlags = KEYEVENTF_UNICODE;
+        inputs.push_back(input);
+        input.ki.dwFlags |= KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+void ClickAt(POINT screenPoint)
+{
+    SetCursorPos(screenPoint.x, screenPoint.y);
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+void SaveScreenshot(const std::wstring& pngPath)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    std::vector<RGBQUAD> pixels = CaptureScreen({0, 0, width, height});
+
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        using Microsoft::WRL::ComPtr;
+        ComPtr<IWICImagingFactory> factory;
+        ComPtr<IWICStream> stream;
+        ComPtr<IWICBitmapEncoder> encoder;
+        ComPtr<IWICBitmapFrameEncode> frame;
+        WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
+        auto check = [](HRESULT hr, const char* what) {
+            if (FAILED(hr))
+                throw std::runtime_error(std::string("screenshot: ") + what + " failed");
+        };
+        check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)),
+              "CoCreateInstance");
+        check(factory->CreateStream(&stream), "CreateStream");
+        check(stream->InitializeFromFilename(pngPath.c_str(), GENERIC_WRITE), "InitializeFromFilename");
+        check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder), "CreateEncoder");
+        check(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache), "Initialize");
+        check(encoder->CreateNewFrame(&frame, nullptr), "CreateNewFrame");
+        check(frame->Initialize(nullptr), "frame Initialize");
+        check(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height)), "SetSize");
+        check(frame->SetPixelFormat(&format), "SetPixelFormat");
+        check(frame->WritePixels(static_cast<UINT>(height), static_cast<UINT>(width) * sizeof(RGBQUAD),
+                                 static_cast<UINT>(pixels.size() * sizeof(RGBQUAD)),
+                                 reinterpret_cast<BYTE*>(pixels.data())),
+              "WritePixels");
+        check(frame->Commit(), "frame Commit");
+        check(encoder->Commit(), "Commit");
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
 }
 
 std::wstring SystemUtility()

@@ -92,15 +92,18 @@ std::vector<COLORREF> ScreenPixels(HWND window);
 bool Press(HWND button, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 // Keys typed as a user would, into the foreground window.
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
-// Types text character by character, as a keyboard with every character would.
+// Text typed as a user would, character by character, into the foreground window.
 void TypeText(const std::wstring& text);
-// A click of the left mouse button at a point of the screen.
-void Click(POINT screenPoint);
+// A left click at a point on the screen, as a user's mouse would make it.
+void ClickAt(POINT screenPoint);
 // A screen point in the part of a window's frame that answers WM_NCHITTEST
 // with the given code (HTCAPTION, HTCLOSE...).
 POINT NonClientPoint(HWND window, LRESULT hitTest);
 // Makes the window the foreground window, as a user would by clicking its caption.
 void BringToFront(HWND window);
+
+// The whole screen as a PNG file, for a person to look at.
+void SaveScreenshot(const std::wstring& pngPath);
 
 // One start of the recorder: which process, from which file, with what.
 struct RecordedStart {

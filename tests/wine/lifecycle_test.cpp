@@ -42,7 +42,7 @@ TEST(End, ExitAltXEnterOnExitTheCloseBoxAndAltF4EndTheProgram)
              PressKey(VK_TAB); // from the path box to cmdExit
              PressKey(VK_RETURN);
          }},
-        {"the close box", [](const Brimwell& b) { Click(NonClientPoint(b.Window(), HTCLOSE)); }},
+        {"the close box", [](const Brimwell& b) { ClickAt(NonClientPoint(b.Window(), HTCLOSE)); }},
         {"Alt+F4", [](const Brimwell&) { PressKey(VK_F4, {VK_MENU}); }},
     };
     for (const auto& way : ways) {
