@@ -169,11 +169,14 @@ Brimwell::Brimwell(const std::wstring& arguments, const std::wstring& folder, co
     : Process(exe.empty() ? BrimwellExe() : exe, arguments, folder)
 {
     // Shown and active, with the focus placed: the window is ready for a user.
-    WaitUntil([&] {
-        const std::vector<HWND> windows = TopLevelWindows(Id(), kWindowClass);
-        m_window = windows.empty() ? nullptr : windows.front();
-        return m_window && GetForegroundWindow() == m_window && Focus(m_window);
-    });
+    // A cold Wine start on a busy machine can take many seconds.
+    WaitUntil(
+        [&] {
+            const std::vector<HWND> windows = TopLevelWindows(Id(), kWindowClass);
+            m_window = windows.empty() ? nullptr : windows.front();
+            return m_window && GetForegroundWindow() == m_window && Focus(m_window);
+        },
+        std::chrono::seconds(30));
     if (!m_window)
         throw std::runtime_error("Brimwell's window did not appear");
 }
