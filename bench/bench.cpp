@@ -11,7 +11,7 @@
 // them). The report goes to standard output as Markdown, progress to
 // standard error. The recorder of the tests stands in for regsvr32.exe.
 #include "common/unique_any.h"
-#include "drag_source.h"
+#include "drag.h"
 #include "harness.h"
 #include "main_window/layout.h"
 #include "registration/command_line.h"
@@ -56,6 +56,8 @@ constexpr double kResponsiveMs = 100;
 
 const wchar_t* const kPath = L"C:\\Brimwell bench\\control.ocx";
 const wchar_t* const kDropPaths[] = {L"C:\\Brimwell bench\\a.ocx", L"C:\\Brimwell bench\\b.ocx"};
+// The effects the shell offers when it drags files.
+constexpr DWORD kShellEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
 
 [[noreturn]] void Fail(const std::string& what)
 {
@@ -338,17 +340,12 @@ struct Running {
     HWND Control(ControlId id) const { return GetDlgItem(window, static_cast<int>(id)); }
 };
 
-void SendOrFail(HWND window, UINT message)
-{
-    if (!SendMessageTimeoutW(window, message, 0, 0, SMTO_NORMAL, kTimeoutMs, nullptr))
-        Fail("The window did not answer");
-}
-
 // A message sent to the window and answered: what a user's input waits for.
 double RoundTripMs(HWND window)
 {
     const double start = NowMs();
-    SendOrFail(window, WM_NULL);
+    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, nullptr))
+        Fail("The window did not answer");
     return NowMs() - start;
 }
 
@@ -388,7 +385,8 @@ PressTiming Press(HWND button, UtilityRuns& utility)
 {
     utility.Expect();
     const double start = NowMs();
-    SendOrFail(button, BM_CLICK);
+    if (!harness::Press(button, std::chrono::milliseconds(kTimeoutMs)))
+        Fail("The press did not return");
     const double returned = NowMs() - start;
     return {utility.Finished() - start, returned};
 }
@@ -572,7 +570,10 @@ int Run(const std::wstring& brimwell, const std::wstring& bareWindow)
         // Every drop changes the text, so that each one is seen to land.
         return Grow(window, [&](int i) {
             const std::wstring path = kDropPaths[i % 2];
-            harness::DropFiles(centre, {path});
+            drag::DataObject files(CF_HDROP, drag::FileList({path}));
+            drag::DropSource letGoAtOnce(1);
+            DWORD effect = DROPEFFECT_NONE;
+            drag::DragAndDrop(centre, files, letGoAtOnce, kShellEffects, 0, effect);
             return harness::Text(box) == path;
         });
     }();

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake g++ libgtest-dev googletest
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
-  wine wine32:i386 wine64 xvfb xauth x11-utils xdotool
+  wine wine32:i386 wine64 fonts-wine xvfb xauth x11-utils xdotool
   fonts-wqy-microhei locales imagemagick python3 python3-pefile python3-pil icoutils
 )
 

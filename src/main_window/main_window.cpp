@@ -3,6 +3,8 @@
 #include "registration/registration.h"
 #include "resources/resource.h"
 
+#include <commdlg.h>
+
 #include <string>
 
 namespace {
@@ -85,6 +87,12 @@ std::wstring WindowText(HWND control)
     return text;
 }
 
+void SetText(HWND control, const std::wstring& text)
+{
+    if (!SetWindowTextW(control, text.c_str()))
+        throw Failure::FromLastError();
+}
+
 } // namespace
 
 MainWindow::~MainWindow()
@@ -121,6 +129,7 @@ void MainWindow::Create(int show)
                          m_instance, this))
         throw Failure::FromLastError();
     CreateControls(dpi);
+    AcceptDrops();
     m_focus = Control(ControlId::txtPath);
 
     ShowWindow(m_hwnd, show);
@@ -148,6 +157,14 @@ void MainWindow::CreateControls(int dpi)
     // The frame is created first, which puts it on top of the controls it
     // surrounds; below them, it cannot take a drop or a click meant for them.
     SetWindowPos(Control(ControlId::Frame1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// Drops onto the path box reach OnDrop through the failure boundary, like
+// every other handler.
+void MainWindow::AcceptDrops()
+{
+    m_dropTarget.Attach(DropTarget::Create([this](IDataObject* data) { RunHandler([&] { OnDrop(data); }); }));
+    ThrowIfFailed(RegisterDragDrop(Control(ControlId::txtPath), m_dropTarget.Get()));
 }
 
 int MainWindow::RunMessageLoop()
@@ -198,6 +215,8 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case DM_GETDEFID:
         return OnGetDefId();
     case WM_DESTROY:
+        // OLE holds the target until it is revoked; the box is still there now.
+        RevokeDragDrop(Control(ControlId::txtPath));
         PostQuitMessage(m_exitCode);
         return 0;
     }
@@ -222,6 +241,9 @@ void MainWindow::OnActivate(WPARAM wParam)
 void MainWindow::OnCommand(int id)
 {
     switch (static_cast<ControlId>(id)) {
+    case ControlId::cmdChoose:
+        OnChoose();
+        break;
     case ControlId::cmdReg:
         OnRegister(RegistrationAction::Register);
         break;
@@ -253,6 +275,33 @@ LRESULT MainWindow::OnGetDefId()
         (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
         return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
     return 0;
+}
+
+// Browse. The trap is armed once CancelError is set: from then on every
+// failure, the user's cancelling included, empties the path box silently.
+void MainWindow::OnChoose()
+{
+    diaPath.CancelError = true;
+    HWND box = Control(ControlId::txtPath);
+    try {
+        diaPath.Flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT; // 0x802
+        diaPath.DialogTitle = L"选择控件";
+        diaPath.Filter = L"ActiveX 控件(*.ocx)|*.ocx|动态链接库文件(*.dll)|*.dll";
+        diaPath.ShowOpen(m_hwnd);
+        SetText(box, diaPath.FileName());
+    } catch (const Failure&) {
+        SetText(box, L"");
+    } catch (const std::bad_alloc&) {
+        SetText(box, L"");
+    }
+}
+
+// Drop: the first dropped path becomes the whole text of the box. Data with
+// no file list, or an empty one, leaves the box as it was.
+void MainWindow::OnDrop(IDataObject* data)
+{
+    if (const std::optional<std::wstring> path = FirstDroppedFile(data))
+        SetText(Control(ControlId::txtPath), *path);
 }
 
 void MainWindow::OnRegister(RegistrationAction action)

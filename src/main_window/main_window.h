@@ -4,11 +4,14 @@
 
 #include "common/failure.h"
 #include "common/unique_any.h"
+#include "main_window/common_dialog.h"
+#include "main_window/drop_target.h"
 #include "main_window/failure_report.h"
 #include "main_window/layout.h"
 #include "registration/command_line.h"
 
 #include <windows.h>
+#include <wrl/client.h>
 
 #include <new>
 
@@ -47,10 +50,13 @@ private:
     void ReportAndEnd(const Failure& failure) noexcept;
 
     void CreateControls(int dpi);
+    void AcceptDrops();
     void OnActivate(WPARAM wParam);
     void OnCommand(int id);
     LRESULT OnCtlColorStatic(HDC dc, HWND control);
     LRESULT OnGetDefId();
+    void OnChoose();
+    void OnDrop(IDataObject* data);
     void OnRegister(RegistrationAction action);
     void End(int exitCode);
 
@@ -60,5 +66,7 @@ private:
     HWND m_hwnd = nullptr;
     UniqueFont m_font;
     HWND m_focus = nullptr; // the control to give the focus back to when the window is active again
+    CommonDialog diaPath;
+    Microsoft::WRL::ComPtr<DropTarget> m_dropTarget; // registered on txtPath while the window exists
     int m_exitCode = kExitNormal;
 };

@@ -8,13 +8,17 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Control ids print by name in the tests' messages.
+std::ostream& operator<<(std::ostream& out, ControlId id);
 
 namespace harness {
 
 inline constexpr const wchar_t* kWindowClass = L"Brimwell.frmMain";
-inline constexpr const wchar_t* kCaption = L" Brimwell - Quorrin - Dalmet";
+inline constexpr const wchar_t* kCaption = L" Brimwell - Quorrin - Dalmet"; // with its leading blank
 
 // A Linux path as Wine's Z: drive sees it.
 std::wstring WindowsPath(const std::string& unixPath);
@@ -22,14 +26,15 @@ std::wstring WindowsPath(const std::string& unixPath);
 std::wstring ProgramFolder();
 std::wstring NewTempFolder(const std::wstring& name);
 
-// Polls until the condition holds or the time is up.
+// Polls until the condition holds or the time is up, meanwhile handling the
+// messages of the test's own windows so that they stay responsive.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // A started program; terminated by the destructor if it still runs.
 class Process {
 public:
     // Starts `exe` with `arguments` after its quoted name, in `folder` (or the
-    // current folder), with the given extra environment ("NAME=value" pairs).
+    // current folder), with the test's own environment.
     Process(const std::wstring& exe, const std::wstring& arguments = L"", const std::wstring& folder = L"");
     ~Process();
     Process(const Process&) = delete;
@@ -53,6 +58,8 @@ public:
                       const std::wstring& exe = L"");
     HWND Window() const { return m_window; }
     HWND Control(ControlId id) const { return GetDlgItem(m_window, static_cast<int>(id)); }
+    // The control that has the keyboard focus (0 when none has).
+    ControlId FocusedControl() const;
 
 private:
     HWND m_window = nullptr;
@@ -62,30 +69,69 @@ private:
 std::wstring BrimwellExe();
 void SetBrimwellExe(const std::wstring& path);
 
-// The visible top-level windows of a process, with the given class if any.
+// The processes running now that the given one started.
+std::vector<DWORD> ChildProcesses(DWORD parentId);
+
+// The visible top-level windows of a process (0: of every process), with
+// the given class if any. A message box has the class L"#32770".
 std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className = nullptr);
+// All child windows, at any depth.
+std::vector<HWND> Children(HWND window);
 std::wstring Text(HWND window);
+// Replaces the whole text of a control, as pasting over a selection would.
+void SetText(HWND window, const std::wstring& text);
 std::wstring ClassName(HWND window);
 // The control that has the keyboard focus in the thread owning the window.
 HWND Focus(HWND window);
 // Client rectangle of a child in its parent's client coordinates.
 RECT RectInParent(HWND child);
+// The colours shown on the screen where the window is, row by row.
+std::vector<COLORREF> ScreenPixels(HWND window);
 
+// Presses a button as a click does and waits for its handler to return;
+// false when it has not returned in time (it shows something modal, say).
+bool Press(HWND button, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 // Keys typed as a user would, into the foreground window.
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
+// Text typed as a user would, character by character, into the foreground window.
+void TypeText(const std::wstring& text);
+// A left click at a point on the screen, as a user's mouse would make it.
+void ClickAt(POINT screenPoint);
+// A screen point in the part of a window's frame that answers WM_NCHITTEST
+// with the given code (HTCAPTION, HTCLOSE...).
+POINT NonClientPoint(HWND window, LRESULT hitTest);
+// Makes the window the foreground window, as a user would by clicking its caption.
 void BringToFront(HWND window);
 
+// The whole screen as a PNG file, for a person to look at.
+void SaveScreenshot(const std::wstring& pngPath);
+
+// One start of the recorder: which process, from which file, with what.
+struct RecordedStart {
+    DWORD processId;
+    std::wstring program;
+    std::wstring commandLine;
+};
+
 // The registration utility's stand-in: the recorder replaces regsvr32.exe in
-// the system folder, and the lines it is started with are read back.
+// the system folder, and what each copy is started with is read back. Copies
+// planted elsewhere record into the same place.
 class Recorder {
 public:
     Recorder();
-    // The command lines recorded so far, waiting until at least `count`.
+    // Copies started from now on stay running this long after recording.
+    void Linger(std::chrono::milliseconds time) const;
+    // The starts recorded so far, in no particular order, waiting until
+    // there are at least `count`.
+    std::vector<RecordedStart> Starts(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // Their command lines only, sorted.
     std::vector<std::wstring> Lines(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     size_t Count() const;
     void Clear() const;
 
 private:
+    std::vector<std::wstring> Records() const;
+
     std::wstring m_folder;
 };
 

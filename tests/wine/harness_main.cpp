@@ -14,5 +14,7 @@ int main(int argc, char** argv)
         return 2;
     }
     harness::SetBrimwellExe(harness::WindowsPath(argv[1]));
+    // Another program's windows measured in real pixels, not mapped to this one's resolution.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
     return RUN_ALL_TESTS();
 }

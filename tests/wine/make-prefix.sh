@@ -20,5 +20,9 @@ trap 'stop_wineserver; stop_display; rm -rf "$work"' EXIT
 start_display "$work"
 wineboot -i >/dev/null 2>&1
 wine reg import "$here/prefix.reg" >/dev/null 2>&1
+# Wine looks for its own fonts under a path that it fails to resolve here
+# (".../share/wine\../fonts"), so the caption buttons would lose their
+# Marlett glyphs and show letters; from the prefix's Fonts folder it loads them.
+cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
 wineserver -w
 echo "$settings" >"$stamp"
