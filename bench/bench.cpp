@@ -27,11 +27,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,15 +42,19 @@ constexpr int kLaunchPairs = 40; // start-ups of each program
 constexpr int kPressPairs = 100; // presses, and bare starts of the utility
 constexpr int kWarmUps = 2; // of each, not counted: the first starts fill caches
 constexpr DWORD kSettleMs = 300; // before the counts of an idle process are read
-constexpr int kFewRuns = 10;
+// The growth runs: counts read after start-up and after these many runs.
+// Growth is judged from the 100th on: in the first runs Wine's COM settles,
+// and within the first fifty drops its heap takes one more MiB, once.
+constexpr int kReadAfter[] = {10, 100, 1000};
+constexpr int kSettledRuns = 100;
 constexpr int kManyRuns = 1000;
 constexpr DWORD kTimeoutMs = 30000;
 
 constexpr double kStartUpGoal = 1.10;
 constexpr double kPressGoal = 1.10;
 constexpr double kMemoryGoal = 1.25;
-// Growth from the 10th to the 1,000th run that still counts as noise: a
-// transient handle or two, and 64 KiB, under 70 bytes a run.
+// Growth from the 100th to the 1,000th run that still counts as noise: a
+// transient handle or two, and 64 KiB, under 75 bytes a run.
 constexpr long kCountNoise = 2;
 constexpr double kBytesNoiseKiB = 64;
 // A round trip slower than this is a window that a user sees hang.
@@ -412,11 +418,16 @@ PressTiming StartUtility(UtilityRuns& utility)
     return {utility.Finished() - start, returned};
 }
 
-// The counts after start-up, after 10 runs and after 1,000, with a round
+// The counts after start-up and after each of kReadAfter runs, with a round
 // trip timed after every run.
 struct Growth {
-    Usage start, few, many;
+    std::vector<Usage> readings;
     std::vector<double> roundTrips;
+
+    const Usage& After(int runs) const
+    {
+        return readings[std::find(std::begin(kReadAfter), std::end(kReadAfter), runs) - std::begin(kReadAfter) + 1];
+    }
 };
 
 // A run returns whether it had its effect; none when the first run had none
@@ -426,7 +437,7 @@ std::optional<Growth> Grow(const Running& running, Run run)
 {
     Growth growth;
     Sleep(kSettleMs);
-    growth.start = ReadUsage(running.process);
+    growth.readings.push_back(ReadUsage(running.process));
     for (int i = 1; i <= kManyRuns; ++i) {
         if (!run(i)) {
             if (i == 1)
@@ -434,9 +445,9 @@ std::optional<Growth> Grow(const Running& running, Run run)
             throw std::runtime_error("Run " + std::to_string(i) + " had no effect");
         }
         growth.roundTrips.push_back(RoundTripMs(running.window));
-        if (i == kFewRuns || i == kManyRuns) {
+        if (std::find(std::begin(kReadAfter), std::end(kReadAfter), i) != std::end(kReadAfter)) {
             Sleep(kSettleMs);
-            (i == kFewRuns ? growth.few : growth.many) = ReadUsage(running.process);
+            growth.readings.push_back(ReadUsage(running.process));
         }
     }
     return growth;
@@ -478,34 +489,44 @@ std::string Count(long value)
     return value < 0 ? "n/a" : std::to_string(value);
 }
 
-void CountRow(const char* name, long Usage::*count, const Growth& growth)
+// A row of the growth table: the readings, and the growth that is judged.
+template <typename Value>
+void GrowthRow(const std::string& name, Value Usage::*value, const Growth& growth, Value noise, const char* format)
 {
-    const long start = growth.start.*count, few = growth.few.*count, many = growth.many.*count;
-    if (many < 0) {
-        printf("| %s | n/a | n/a | n/a | | not counted |\n", name);
-        return;
+    std::string row = "| " + name + " |";
+    char cell[32];
+    for (const Usage& reading : growth.readings) {
+        snprintf(cell, sizeof cell, format, reading.*value);
+        row += std::string(" ") + cell + " |";
     }
-    printf("| %s | %ld | %ld | %ld | %+ld | %s |\n", name, start, few, many, many - few,
-           Verdict(many - few <= kCountNoise));
+    const Value grown = growth.After(kManyRuns).*value - growth.After(kSettledRuns).*value;
+    snprintf(cell, sizeof cell, format, grown);
+    printf("%s %s%s | %s |\n", row.c_str(), grown >= 0 ? "+" : "", cell, Verdict(grown <= noise));
 }
 
 void GrowthTable(const char* runs, const Growth& growth)
 {
-    printf("| | after start-up | after %d %s | after %d %s | growth %d→%d | ≤ +%ld counts, +%.0f KiB |\n", kFewRuns,
-           runs, kManyRuns, runs, kFewRuns, kManyRuns, kCountNoise, kBytesNoiseKiB);
-    printf("|---|---|---|---|---|---|\n");
-    CountRow("Handles", &Usage::handles, growth);
-    CountRow("GDI objects", &Usage::gdiObjects, growth);
-    CountRow("USER objects", &Usage::userObjects, growth);
-    CountRow("Windows (part of the USER objects)", &Usage::windows, growth);
-    const double bytes = growth.many.privateKiB - growth.few.privateKiB;
-    printf("| Private bytes (KiB) | %.0f | %.0f | %.0f | %+.0f | %s |\n", growth.start.privateKiB,
-           growth.few.privateKiB, growth.many.privateKiB, bytes, Verdict(bytes <= kBytesNoiseKiB));
+    printf("| | after start-up |");
+    for (int after : kReadAfter)
+        printf(" after %d %s |", after, runs);
+    printf(" growth %d→%d | ≤ +%ld, +%.0f KiB |\n|---|---|", kSettledRuns, kManyRuns, kCountNoise, kBytesNoiseKiB);
+    for (size_t i = 0; i < std::size(kReadAfter) + 2; ++i)
+        printf("---|");
+    printf("\n");
+    GrowthRow("Handles", &Usage::handles, growth, kCountNoise, "%ld");
+    for (const auto& [name, count] : {std::pair{"GDI objects", &Usage::gdiObjects}, std::pair{"USER objects", &Usage::userObjects}})
+        if (growth.readings.back().*count < 0)
+            printf("| %s | n/a (not counted by the system) |\n", name);
+        else
+            GrowthRow(name, count, growth, kCountNoise, "%ld");
+    GrowthRow("Windows (part of the USER objects)", &Usage::windows, growth, kCountNoise, "%ld");
+    GrowthRow("Private bytes (KiB)", &Usage::privateKiB, growth, kBytesNoiseKiB, "%.0f");
     const Spread trips = Quartiles(growth.roundTrips);
     const double slowest = *std::max_element(growth.roundTrips.begin(), growth.roundTrips.end());
-    printf("| WM_NULL round trip after each of the %d (ms) | | | median %s, slowest %s | | %s (all under %.0f ms) |\n\n",
-           kManyRuns, Cell(trips, 3).c_str(), Number(slowest, 2).c_str(), Verdict(slowest < kResponsiveMs),
-           kResponsiveMs);
+    printf("\nA WM_NULL round trip after each of the %d %s: median %s ms, slowest %s ms; responsive "
+           "(all under %.0f ms): %s.\n\n",
+           kManyRuns, runs, Cell(trips, 3).c_str(), Number(slowest, 2).c_str(), kResponsiveMs,
+           Verdict(slowest < kResponsiveMs));
 }
 
 // Runs ours and the baseline in turn, each first in every other pair so that
