@@ -3,7 +3,7 @@
 # for against baselines built alongside: start-up, a press, memory, growth
 # over 1,000 presses and drops, and the executable's size and imports. Writes
 # bench/RESULTS.md and the table in README.md. It measures and prints; it
-# passes or fails nothing. Takes two to three minutes.
+# passes or fails nothing. Takes three to four minutes.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
