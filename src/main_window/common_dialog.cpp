@@ -1,6 +1,7 @@
 #include "main_window/common_dialog.h"
 
 #include "common/failure.h"
+#include "common/system_library.h"
 #include "main_window/dialog_filter.h"
 
 #include <commdlg.h>
@@ -23,11 +24,15 @@ void CommonDialog::ShowOpen(HWND owner)
     dialog.nMaxFile = kFileNameCapacity;
     dialog.lpstrTitle = DialogTitle.empty() ? nullptr : DialogTitle.c_str();
     dialog.Flags = Flags;
-    if (GetOpenFileNameW(&dialog)) {
+    static auto* const getOpenFileName =
+        SystemFunction<decltype(GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    static auto* const extendedError =
+        SystemFunction<decltype(CommDlgExtendedError)>(L"comdlg32.dll", "CommDlgExtendedError");
+    if (getOpenFileName(&dialog)) {
         m_fileName = file.data();
         return;
     }
-    const DWORD error = CommDlgExtendedError();
+    const DWORD error = extendedError();
     if (error != 0)
         throw Failure(error, L"打开文件对话框失败。");
     if (CancelError)

@@ -1,6 +1,7 @@
 #include "main_window/drop_target.h"
 
 #include "common/failure.h"
+#include "common/system_library.h"
 
 #include <shellapi.h>
 
@@ -54,13 +55,15 @@ std::optional<std::wstring> FirstDroppedFile(IDataObject* data)
     FORMATETC format = FileListFormat();
     StorageMedium medium;
     ThrowIfFailed(data->GetData(&format, medium.Get()));
+    static auto* const dragQueryFile =
+        SystemFunction<decltype(DragQueryFileW)>(L"shell32.dll", "DragQueryFileW");
     const auto list = static_cast<HDROP>(medium.Global());
     // An empty list is read as one empty path by some systems: neither names a file.
-    const UINT length = DragQueryFileW(list, 0xFFFFFFFF, nullptr, 0) == 0 ? 0 : DragQueryFileW(list, 0, nullptr, 0);
+    const UINT length = dragQueryFile(list, 0xFFFFFFFF, nullptr, 0) == 0 ? 0 : dragQueryFile(list, 0, nullptr, 0);
     if (length == 0)
         return std::nullopt;
     std::wstring path(static_cast<size_t>(length) + 1, L'\0');
-    path.resize(DragQueryFileW(list, 0, path.data(), length + 1));
+    path.resize(dragQueryFile(list, 0, path.data(), length + 1));
     return path;
 }
 

@@ -1,6 +1,5 @@
 #include "main_window/failure_report.h"
 
-#include <cwchar>
 #include <string>
 
 namespace {
@@ -9,7 +8,7 @@ namespace {
 std::wstring NumberText(unsigned long number)
 {
     wchar_t text[16];
-    std::swprintf(text, 16, number <= 0xFFFF ? L"%lu" : L"0x%08lX", number);
+    wsprintfW(text, number <= 0xFFFF ? L"%lu" : L"0x%08lX", number);
     return text;
 }
 

@@ -1,34 +1,19 @@
 #include "registration/registration.h"
 
 #include "common/failure.h"
+#include "common/system_library.h"
 #include "common/unique_any.h"
 
 #include <windows.h>
 
 #include <string>
 
-namespace {
-
-// The utility in the system folder. Naming it by its full path keeps a
-// regsvr32.exe planted in the current folder or beside this program (an
-// unpacked archive, a download folder) from running in its place.
-std::wstring SystemUtilityPath()
-{
-    wchar_t folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        throw Failure::FromLastError();
-    std::wstring path(folder, length);
-    path += L'\\';
-    path += kRegistrationUtility;
-    return path;
-}
-
-} // namespace
-
 void StartRegistration(RegistrationAction action, std::wstring_view path)
 {
-    const std::wstring application = SystemUtilityPath();
+    // The utility named by its full path: a regsvr32.exe planted in the
+    // current folder or beside this program (an unpacked archive, a download
+    // folder) never runs in its place.
+    const std::wstring application = SystemPath(kRegistrationUtility);
     // CreateProcessW may write into the command line, so it gets a copy of its own.
     std::wstring commandLine = RegistrationCommandLine(action, path);
 
