@@ -8,8 +8,8 @@ set -euo pipefail
 packages=(
   cmake g++ libgtest-dev googletest
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
-  wine wine32:i386 wine64 fonts-wine xvfb xauth x11-utils xdotool
-  fonts-wqy-microhei locales imagemagick python3 python3-pefile python3-pil icoutils
+  wine wine32:i386 wine64 fonts-wine xvfb xdotool
+  fonts-wqy-microhei locales imagemagick python3 python3-pefile python3-pil
 )
 
 installed=$(dpkg-query -W -f='${binary:Package} ${Status}\n' 2>/dev/null | awk '/install ok installed/ {print $1}')
