@@ -13,14 +13,14 @@ cmake --build --preset win32 --target Brimwell bench -j "$(nproc)"
 
 build=$root/build/win32
 # The tests' prefix, booted once and copied for the run.
-tests/wine/make-prefix.sh "$build/wine-template"
+scripts/wine/make-prefix.sh "$build/wine-template"
 
 out=$(mktemp -d /tmp/brimwell-bench.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 # The recorder stands in for regsvr32.exe: the copy in the system folder runs
 # instead of Wine's built-in one.
 BRIMWELL_WINE_TEMPLATE=$build/wine-template BRIMWELL_DLLOVERRIDES=regsvr32.exe=n,b BRIMWELL_WINE_TIMEOUT=600 \
-  tests/wine/run-in-wine.sh "$build/bench/bench.exe" "$build/Brimwell.exe" "$build/bench/bare_window.exe" \
+  scripts/wine/run-in-wine.sh "$build/bench/bench.exe" "$build/Brimwell.exe" "$build/bench/bare_window.exe" \
   >"$out/figures.md"
 
 dirty=$(git diff --quiet HEAD -- src bench CMakeLists.txt || echo ', with uncommitted changes')

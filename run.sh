@@ -10,9 +10,9 @@ scripts/setup.sh
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target Brimwell -j "$(nproc)"
 
-. tests/wine/lib.sh
+. scripts/wine/lib.sh
 prefix=$root/build/run-prefix
-tests/wine/make-prefix.sh "$prefix"
+scripts/wine/make-prefix.sh "$prefix"
 wine_environment "$prefix"
 exe=$root/build/win32/Brimwell.exe
 
