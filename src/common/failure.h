@@ -6,6 +6,11 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
+
+// The process's exit codes.
+inline constexpr int kExitNormal = 0;       // Exit, the close box, the system menu, Alt+F4
+inline constexpr int kExitAfterFailure = 1; // a failure report was shown
 
 class Failure {
 public:
