@@ -30,8 +30,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
         MainWindow window(instance);
         window.Create(show);
         return window.RunMessageLoop();
-    } catch (const Failure& failure) {
-        ShowFailureReport(nullptr, failure);
+    } catch (...) {
+        ShowFailureReport(nullptr, CurrentFailure());
         return kExitAfterFailure;
     }
 }

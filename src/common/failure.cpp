@@ -1,5 +1,8 @@
 #include "common/failure.h"
 
+#include <new>
+#include <stdexcept>
+
 namespace {
 
 // The system's message for a code, in Simplified Chinese where the system has
@@ -29,4 +32,27 @@ Failure Failure::FromCode(unsigned long code)
     if (description.empty())
         description = L"未知错误。";
     return Failure(code, std::move(description));
+}
+
+Failure CurrentFailure() noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const Failure& failure) {
+            return failure;
+        } catch (const std::bad_alloc&) {
+            return Failure::FromCode(kOutOfMemoryNumber);
+        } catch (const std::length_error&) {
+            // A text or list longer than the library can hold cannot be allocated.
+            return Failure::FromCode(kOutOfMemoryNumber);
+        } catch (const std::out_of_range&) {
+            return Failure::FromCode(kOutOfRangeNumber);
+        } catch (...) {
+            return Failure::FromCode(kInternalErrorNumber);
+        }
+    } catch (...) {
+        // No memory left even for the description: the number alone.
+        return Failure(kOutOfMemoryNumber, std::wstring());
+    }
 }

@@ -289,9 +289,7 @@ void MainWindow::OnChoose()
         diaPath.Filter = L"ActiveX 控件(*.ocx)|*.ocx|动态链接库文件(*.dll)|*.dll";
         diaPath.ShowOpen(m_hwnd);
         SetText(box, diaPath.FileName());
-    } catch (const Failure&) {
-        SetText(box, L"");
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         SetText(box, L"");
     }
 }

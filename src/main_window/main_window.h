@@ -13,8 +13,6 @@
 #include <windows.h>
 #include <wrl/client.h>
 
-#include <new>
-
 class MainWindow {
 public:
     static constexpr const wchar_t* kClassName = L"Brimwell.frmMain";
@@ -41,10 +39,8 @@ private:
     {
         try {
             handler();
-        } catch (const Failure& failure) {
-            ReportAndEnd(failure);
-        } catch (const std::bad_alloc&) {
-            ReportAndEnd(Failure::FromCode(ERROR_NOT_ENOUGH_MEMORY));
+        } catch (...) {
+            ReportAndEnd(CurrentFailure());
         }
     }
     void ReportAndEnd(const Failure& failure) noexcept;
