@@ -7,9 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
-scripts/setup.sh
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target Brimwell bench -j "$(nproc)"
+scripts/build-win32.sh Brimwell bench
 
 build=$root/build/win32
 # The tests' prefix, booted once and copied for the run.

@@ -6,9 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
-scripts/setup.sh
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target Brimwell -j "$(nproc)"
+scripts/build-win32.sh Brimwell
 
 . scripts/wine/lib.sh
 prefix=$root/build/run-prefix
