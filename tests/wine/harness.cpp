@@ -416,10 +416,19 @@ void SaveScreenshot(const std::wstring& pngPath)
         CoUninitialize();
 }
 
+bool UnderWow64()
+{
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
 std::wstring SystemUtility()
 {
+    // Under WoW64 the system folder that a 32-bit program names is
+    // redirected to SysWOW64, and that is the file's path as it runs.
     wchar_t folder[MAX_PATH];
-    GetSystemDirectoryW(folder, MAX_PATH);
+    if (UnderWow64() ? !GetSystemWow64DirectoryW(folder, MAX_PATH) : !GetSystemDirectoryW(folder, MAX_PATH))
+        Fail("GetSystemDirectory");
     return std::wstring(folder) + L"\\regsvr32.exe";
 }
 
@@ -432,9 +441,17 @@ void CopyOrThrow(const std::wstring& from, const std::wstring& to)
 Recorder::Recorder() : m_folder(NewTempFolder(L"recorded"))
 {
     // The test's environment lets the copy in the system folder run instead of
-    // Wine's built-in utility (regsvr32.exe=n,b in WINEDLLOVERRIDES).
+    // Wine's built-in utility (regsvr32.exe=n,b in WINEDLLOVERRIDES); under
+    // WoW64 Wine runs the file there whatever the override says.
+    CopyOrThrow(SystemUtility(), m_folder + L"\\regsvr32.exe.real");
     CopyOrThrow(ProgramFolder() + L"\\recorder.exe", SystemUtility());
     SetEnvironmentVariableW(L"BRIMWELL_RECORD_DIR", m_folder.c_str());
+}
+
+// Wine's own utility back in its place, for the tests that need it.
+Recorder::~Recorder()
+{
+    CopyFileW((m_folder + L"\\regsvr32.exe.real").c_str(), SystemUtility().c_str(), FALSE);
 }
 
 void Recorder::Linger(std::chrono::milliseconds time) const
