@@ -1,7 +1,12 @@
 // Helpers for the test programs that run under Wine and drive Brimwell's
-// real window from another process, as a user or the shell would.
+// real window from another process, as a user or the shell would. One
+// header; the code is in a file per job: harness_paths (paths and files),
+// harness_process (processes and waiting), harness_windows (window queries),
+// harness_input (keys and clicks), harness_capture (the screen) and
+// harness_recorder (the utility's stand-in).
 #pragma once
 
+#include "common/unique_any.h"
 #include "main_window/layout.h"
 
 #include <windows.h>
@@ -19,6 +24,9 @@ namespace harness {
 
 inline constexpr const wchar_t* kWindowClass = L"Brimwell.frmMain";
 inline constexpr const wchar_t* kCaption = L" Brimwell - Quorrin - Dalmet"; // with its leading blank
+
+// Throws, naming the call that failed and the last error.
+[[noreturn]] void ThrowLastError(const std::string& what);
 
 // A Linux path as Wine's Z: drive sees it.
 std::wstring WindowsPath(const std::string& unixPath);
@@ -40,18 +48,21 @@ public:
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
-    DWORD Id() const { return m_info.dwProcessId; }
-    HANDLE Handle() const { return m_info.hProcess; }
+    DWORD Id() const { return m_id; }
+    HANDLE Handle() const { return m_process.get(); }
     bool WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     bool Running() const;
     DWORD ExitCode() const;
 
 private:
-    PROCESS_INFORMATION m_info{};
+    UniqueHandle m_process;
+    UniqueHandle m_thread;
+    DWORD m_id = 0;
 };
 
-// Brimwell.exe as the test was given it (the first argument), started and
-// with its window shown.
+// Brimwell.exe as the test was given it (the first argument), started, its
+// window shown and active with the focus placed; throws when that does not
+// happen within 30 s.
 class Brimwell : public Process {
 public:
     explicit Brimwell(const std::wstring& arguments = L"", const std::wstring& folder = L"",
@@ -77,6 +88,8 @@ std::vector<DWORD> ChildProcesses(DWORD parentId);
 std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className = nullptr);
 // All child windows, at any depth.
 std::vector<HWND> Children(HWND window);
+// The first child, at any depth, that matches; null when none does.
+HWND FindChild(HWND window, const std::function<bool(HWND)>& matches);
 std::wstring Text(HWND window);
 // Replaces the whole text of a control, as pasting over a selection would.
 void SetText(HWND window, const std::wstring& text);
@@ -85,6 +98,8 @@ std::wstring ClassName(HWND window);
 HWND Focus(HWND window);
 // Client rectangle of a child in its parent's client coordinates.
 RECT RectInParent(HWND child);
+// The screen's resolution in dots per inch, as the system reports it.
+int ScreenDpi();
 // The colours shown on the screen where the window is, row by row.
 std::vector<COLORREF> ScreenPixels(HWND window);
 
@@ -144,5 +159,7 @@ bool UnderWow64();
 // path it runs from (in SysWOW64 on 64-bit Windows).
 std::wstring SystemUtility();
 void CopyOrThrow(const std::wstring& from, const std::wstring& to);
+// The test server's file while it is registered; empty while it is not.
+std::wstring RegisteredTestServer();
 
 } // namespace harness
