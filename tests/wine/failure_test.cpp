@@ -16,13 +16,6 @@ namespace {
 
 constexpr const wchar_t* kReportClass = L"#32770";
 
-// The test-only Brimwell, whose fault points BRIMWELL_FAULT switches on (see
-// fault_points.cpp).
-std::wstring FaultyBrimwellExe()
-{
-    return ProgramFolder() + L"\\brimwell_faults.exe";
-}
-
 void SetFault(const wchar_t* fault)
 {
     SetEnvironmentVariableW(L"BRIMWELL_FAULT", fault);
@@ -37,23 +30,6 @@ std::wstring SystemText(DWORD code)
     std::wstring description = message;
     description.erase(description.find_last_not_of(L"\r\n ") + 1);
     return description;
-}
-
-// The failure reports that the process shows, once there is one.
-std::vector<HWND> WaitForReports(DWORD processId)
-{
-    std::vector<HWND> reports;
-    WaitUntil([&] {
-        reports = TopLevelWindows(processId, kReportClass);
-        return !reports.empty();
-    });
-    return reports;
-}
-
-// A message box's text is its static control 0xFFFF.
-std::wstring ReportText(HWND report)
-{
-    return Text(GetDlgItem(report, 0xFFFF));
 }
 
 // What the system says when the utility cannot be started: its error code
@@ -125,7 +101,7 @@ TEST(FailureReport, LibraryExceptionsAreReportedWithAFittingNumber)
         PostMessageW(brimwell.Control(ControlId::cmdReg), BM_CLICK, 0, 0);
         const std::vector<HWND> reports = WaitForReports(brimwell.Id());
         ASSERT_EQ(reports.size(), 1u) << "the program ended with " << brimwell.ExitCode();
-        const std::wstring text = ReportText(reports[0]);
+        const std::wstring text = MessageText(reports[0]);
         const std::wstring description = SystemText(c.number);
         ASSERT_FALSE(description.empty()) << "the system has no text for " << c.number;
         EXPECT_NE(text.find(L"错误号：" + std::to_wstring(c.number) + L"\n"), std::wstring::npos)
@@ -148,7 +124,7 @@ TEST(FailureReport, AFailedStartIsReportedUntilDismissed)
     SetFault(nullptr);
     const std::vector<HWND> reports = WaitForReports(brimwell.Id());
     ASSERT_EQ(reports.size(), 1u) << "no report, the program ended with " << brimwell.ExitCode();
-    EXPECT_NE(ReportText(reports[0]).find(SystemText(ERROR_NOT_ENOUGH_MEMORY)), std::wstring::npos);
+    EXPECT_NE(MessageText(reports[0]).find(SystemText(ERROR_NOT_ENOUGH_MEMORY)), std::wstring::npos);
     EXPECT_FALSE(brimwell.WaitForExit(std::chrono::seconds(2))) << "the report vanished";
     EXPECT_TRUE(IsWindowVisible(reports[0]));
     EXPECT_TRUE(TopLevelWindows(brimwell.Id(), kWindowClass).empty());
