@@ -79,6 +79,10 @@ private:
 // The path of Brimwell.exe given to the test program.
 std::wstring BrimwellExe();
 void SetBrimwellExe(const std::wstring& path);
+// The test-only copy of Brimwell, built beside the test programs: started with
+// BRIMWELL_FAULT="POINT:KIND" in its environment, it throws at that fault
+// point (see fault_points.cpp).
+std::wstring FaultyBrimwellExe();
 
 // The processes running now that the given one started.
 std::vector<DWORD> ChildProcesses(DWORD parentId);
@@ -86,6 +90,11 @@ std::vector<DWORD> ChildProcesses(DWORD parentId);
 // The visible top-level windows of a process (0: of every process), with
 // the given class if any. A message box has the class L"#32770".
 std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className = nullptr);
+// The process's failure reports (message boxes), waiting until there is one;
+// empty when none came in time.
+std::vector<HWND> WaitForReports(DWORD processId, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// The text of a message box.
+std::wstring MessageText(HWND messageBox);
 // All child windows, at any depth.
 std::vector<HWND> Children(HWND window);
 // The first child, at any depth, that matches; null when none does.

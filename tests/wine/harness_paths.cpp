@@ -63,6 +63,11 @@ void SetBrimwellExe(const std::wstring& path)
     g_brimwellExe = path;
 }
 
+std::wstring FaultyBrimwellExe()
+{
+    return ProgramFolder() + L"\\brimwell_faults.exe";
+}
+
 bool UnderWow64()
 {
     BOOL wow64 = FALSE;

@@ -55,6 +55,24 @@ std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className)
     return search.found;
 }
 
+std::vector<HWND> WaitForReports(DWORD processId, std::chrono::milliseconds timeout)
+{
+    std::vector<HWND> reports;
+    WaitUntil(
+        [&] {
+            reports = TopLevelWindows(processId, L"#32770");
+            return !reports.empty();
+        },
+        timeout);
+    return reports;
+}
+
+// A message box shows its text in its static control 0xFFFF.
+std::wstring MessageText(HWND messageBox)
+{
+    return Text(GetDlgItem(messageBox, 0xFFFF));
+}
+
 std::vector<HWND> Children(HWND window)
 {
     std::vector<HWND> children;
