@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ libgtest-dev googletest
-  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
+  g++-mingw-w64-i686-posix g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 wine64 fonts-wine xvfb xdotool
   fonts-wqy-microhei locales imagemagick python3 python3-pefile python3-pil
 )
