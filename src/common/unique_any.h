@@ -4,9 +4,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <utility>
 
-template <typename T, auto Close>
+// T is a handle type (a pointer); Close is the function that closes it. The
+// invalid value is null unless given: -1 for the handles that CreateFile,
+// FindFirstFile and the like return on failure (INVALID_HANDLE_VALUE).
+template <typename T, auto Close, std::intptr_t InvalidValue = 0>
 class UniqueAny {
 public:
     UniqueAny() = default;
@@ -23,22 +27,24 @@ public:
     }
 
     T get() const { return m_value; }
-    explicit operator bool() const { return m_value != T{}; }
+    explicit operator bool() const { return m_value != Invalid(); }
 
-    void reset(T value = T{})
+    void reset(T value = Invalid())
     {
-        if (m_value != T{})
+        if (m_value != Invalid())
             Close(m_value);
         m_value = value;
     }
 
     // The caller takes over the handle and closes it.
-    T release() { return std::exchange(m_value, T{}); }
+    T release() { return std::exchange(m_value, Invalid()); }
 
 private:
-    T m_value{};
+    static T Invalid() { return reinterpret_cast<T>(InvalidValue); }
+
+    T m_value = Invalid();
 };
 
 using UniqueHandle = UniqueAny<HANDLE, CloseHandle>;
+using UniqueFileHandle = UniqueAny<HANDLE, CloseHandle, -1>; // CreateFile, CreateToolhelp32Snapshot
 using UniqueFont = UniqueAny<HFONT, DeleteObject>;
-using UniqueIcon = UniqueAny<HICON, DestroyIcon>;

@@ -67,7 +67,7 @@ std::optional<std::wstring> FirstDroppedFile(IDataObject* data)
     return path;
 }
 
-STDMETHODIMP DropTarget::QueryInterface(REFIID riid, void** object)
+STDMETHODIMP DropTarget::QueryInterface(REFIID riid, void** object) noexcept
 {
     if (!object)
         return E_POINTER;
@@ -80,12 +80,12 @@ STDMETHODIMP DropTarget::QueryInterface(REFIID riid, void** object)
     return E_NOINTERFACE;
 }
 
-STDMETHODIMP_(ULONG) DropTarget::AddRef()
+STDMETHODIMP_(ULONG) DropTarget::AddRef() noexcept
 {
     return static_cast<ULONG>(InterlockedIncrement(&m_references));
 }
 
-STDMETHODIMP_(ULONG) DropTarget::Release()
+STDMETHODIMP_(ULONG) DropTarget::Release() noexcept
 {
     const LONG references = InterlockedDecrement(&m_references);
     if (references == 0)
@@ -93,26 +93,26 @@ STDMETHODIMP_(ULONG) DropTarget::Release()
     return static_cast<ULONG>(references);
 }
 
-STDMETHODIMP DropTarget::DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect)
+STDMETHODIMP DropTarget::DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) noexcept
 {
     m_offersFiles = OffersFileList(data);
     *effect = DropEffect(m_offersFiles, *effect);
     return S_OK;
 }
 
-STDMETHODIMP DropTarget::DragOver(DWORD, POINTL, DWORD* effect)
+STDMETHODIMP DropTarget::DragOver(DWORD, POINTL, DWORD* effect) noexcept
 {
     *effect = DropEffect(m_offersFiles, *effect);
     return S_OK;
 }
 
-STDMETHODIMP DropTarget::DragLeave()
+STDMETHODIMP DropTarget::DragLeave() noexcept
 {
     m_offersFiles = false;
     return S_OK;
 }
 
-STDMETHODIMP DropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect)
+STDMETHODIMP DropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) noexcept
 {
     m_offersFiles = false;
     *effect = DropEffect(OffersFileList(data), *effect);

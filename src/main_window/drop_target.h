@@ -17,16 +17,18 @@ public:
     // A new target with one reference, which the caller owns.
     static DropTarget* Create(DropHandler onDrop) { return new DropTarget(std::move(onDrop)); }
 
+    // Nothing may leave these calls but their results: OLE calls them from
+    // the drag loop, which a C++ exception would tear through.
     // IUnknown
-    IFACEMETHODIMP QueryInterface(REFIID riid, void** object) override;
-    IFACEMETHODIMP_(ULONG) AddRef() override;
-    IFACEMETHODIMP_(ULONG) Release() override;
+    IFACEMETHODIMP QueryInterface(REFIID riid, void** object) noexcept override;
+    IFACEMETHODIMP_(ULONG) AddRef() noexcept override;
+    IFACEMETHODIMP_(ULONG) Release() noexcept override;
 
     // IDropTarget
-    IFACEMETHODIMP DragEnter(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) override;
-    IFACEMETHODIMP DragOver(DWORD keys, POINTL point, DWORD* effect) override;
-    IFACEMETHODIMP DragLeave() override;
-    IFACEMETHODIMP Drop(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) override;
+    IFACEMETHODIMP DragEnter(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) noexcept override;
+    IFACEMETHODIMP DragOver(DWORD keys, POINTL point, DWORD* effect) noexcept override;
+    IFACEMETHODIMP DragLeave() noexcept override;
+    IFACEMETHODIMP Drop(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) noexcept override;
 
 private:
     explicit DropTarget(DropHandler onDrop) : m_onDrop(std::move(onDrop)) {}

@@ -18,5 +18,9 @@ void ShowFailureReport(HWND owner, const Failure& failure)
 {
     const std::wstring text = L"程序发生错误，即将退出。\n\n错误号：" + NumberText(failure.Number()) +
                               L"\n错误描述：" + failure.Description();
+    // A quit already asked for (the window's end at a failed start posts one)
+    // would be taken by the box's own loop and close it at once.
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     MessageBoxW(owner, text.c_str(), L"Brimwell 错误", MB_OK | MB_ICONERROR);
 }

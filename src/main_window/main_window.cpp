@@ -1,5 +1,6 @@
 #include "main_window/main_window.h"
 
+#include "common/fault_point.h"
 #include "registration/registration.h"
 #include "resources/resource.h"
 
@@ -164,12 +165,13 @@ void MainWindow::CreateControls(int dpi)
 void MainWindow::AcceptDrops()
 {
     m_dropTarget.Attach(DropTarget::Create([this](IDataObject* data) { RunHandler([&] { OnDrop(data); }); }));
+    FaultPoint("start");
     ThrowIfFailed(RegisterDragDrop(Control(ControlId::txtPath), m_dropTarget.Get()));
 }
 
 int MainWindow::RunMessageLoop()
 {
-    MSG message;
+    MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // The dialog manager gives the window Tab, Shift+Tab and the access keys.
         if (m_hwnd && IsDialogMessageW(m_hwnd, &message))
@@ -177,7 +179,9 @@ int MainWindow::RunMessageLoop()
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    return static_cast<int>(message.wParam);
+    // The window's own account of how it ended, not the quit message's: a
+    // quit posted from outside does not turn a failure into a normal end.
+    return m_exitCode;
 }
 
 LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -202,6 +206,13 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // One handler at a time: while a modal window of ours is up, the window
+    // is disabled, and a command that another program sends it anyway does
+    // nothing. A failure report stays until it is dismissed.
+    if (m_modal != Modal::None && message == WM_COMMAND)
+        return 0;
+    if (m_modal == Modal::Report && message == WM_CLOSE)
+        return 0;
     switch (message) {
     case WM_ACTIVATE:
         OnActivate(wParam);
@@ -304,11 +315,16 @@ void MainWindow::OnDrop(IDataObject* data)
 
 void MainWindow::OnRegister(RegistrationAction action)
 {
+    FaultPoint("register");
     StartRegistration(action, WindowText(Control(ControlId::txtPath)));
 }
 
 void MainWindow::ReportAndEnd(const Failure& failure) noexcept
 {
+    if (m_modal == Modal::Report)
+        return; // the report already up is the one the user sees
+    m_modal = Modal::Report;
+    m_exitCode = kExitAfterFailure; // however the process leaves from here
     ShowFailureReport(m_hwnd, failure);
     End(kExitAfterFailure);
 }

@@ -56,6 +56,9 @@ private:
     void OnRegister(RegistrationAction action);
     void End(int exitCode);
 
+    // A modal window of the program's own that is up over this one.
+    enum class Modal { None, Dialog, Report };
+
     HWND Control(ControlId id) const { return GetDlgItem(m_hwnd, static_cast<int>(id)); }
 
     HINSTANCE m_instance;
@@ -64,5 +67,6 @@ private:
     HWND m_focus = nullptr; // the control to give the focus back to when the window is active again
     CommonDialog diaPath;
     Microsoft::WRL::ComPtr<DropTarget> m_dropTarget; // registered on txtPath while the window exists
+    Modal m_modal = Modal::None;
     int m_exitCode = kExitNormal;
 };

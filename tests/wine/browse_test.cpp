@@ -16,37 +16,20 @@ namespace {
 constexpr const wchar_t* kDialogClass = L"#32770";
 constexpr const wchar_t* kTypedBefore = L"C:\\typed before.ocx";
 
-BOOL CALLBACK FindFileNameBox(HWND child, LPARAM found)
-{
-    const int id = GetDlgCtrlID(child);
-    if (ClassName(child) != L"Edit" || (id != edt1 && id != cmb13))
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = child;
-    return FALSE;
-}
-
 // The dialog's file-name box: the edit edt1, or the edit inside the combo
 // box cmb13, as the system's version of the dialog has it.
 HWND FileNameBox(HWND dialog)
 {
-    HWND found = nullptr;
-    EnumChildWindows(dialog, FindFileNameBox, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-BOOL CALLBACK FindFileList(HWND child, LPARAM found)
-{
-    if (ClassName(child) != L"SysListView32")
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = child;
-    return FALSE;
+    return FindChild(dialog, [](HWND child) {
+        const int id = GetDlgCtrlID(child);
+        return ClassName(child) == L"Edit" && (id == edt1 || id == cmb13);
+    });
 }
 
 // How many files and folders the dialog lists.
 LRESULT ListedCount(HWND dialog)
 {
-    HWND list = nullptr;
-    EnumChildWindows(dialog, FindFileList, reinterpret_cast<LPARAM>(&list));
+    HWND list = FindChild(dialog, [](HWND child) { return ClassName(child) == L"SysListView32"; });
     return list ? SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) : -1;
 }
 

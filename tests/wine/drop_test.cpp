@@ -155,15 +155,7 @@ TEST(Drop, FailureInTheDropIsReportedAndEndsTheProgram)
 TEST(Drop, DroppedServerIsRegisteredAndUnregisteredByTheSystemUtility)
 {
     const std::wstring server = ProgramFolder() + L"\\test_server.dll";
-    constexpr const wchar_t* kKey = L"Software\\Brimwell Tests\\TestServer";
-    auto registeredPath = [&]() -> std::wstring {
-        wchar_t path[MAX_PATH]{};
-        DWORD size = sizeof path;
-        if (RegGetValueW(HKEY_CURRENT_USER, kKey, L"Path", RRF_RT_REG_SZ, nullptr, path, &size) != ERROR_SUCCESS)
-            return L"";
-        return path;
-    };
-    ASSERT_EQ(registeredPath(), L"");
+    ASSERT_EQ(RegisteredTestServer(), L"");
 
     Brimwell brimwell;
     HWND box = brimwell.Control(ControlId::txtPath);
@@ -171,10 +163,10 @@ TEST(Drop, DroppedServerIsRegisteredAndUnregisteredByTheSystemUtility)
     ASSERT_EQ(Text(box), server);
 
     SendMessageW(brimwell.Control(ControlId::cmdReg), BM_CLICK, 0, 0);
-    EXPECT_TRUE(WaitUntil([&] { return !registeredPath().empty(); }, std::chrono::seconds(30)));
-    EXPECT_EQ(CompareStringOrdinal(registeredPath().c_str(), -1, server.c_str(), -1, TRUE), CSTR_EQUAL)
-        << testing::PrintToString(registeredPath());
+    EXPECT_TRUE(WaitUntil([&] { return !RegisteredTestServer().empty(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(CompareStringOrdinal(RegisteredTestServer().c_str(), -1, server.c_str(), -1, TRUE), CSTR_EQUAL)
+        << testing::PrintToString(RegisteredTestServer());
 
     SendMessageW(brimwell.Control(ControlId::cmdUreg), BM_CLICK, 0, 0);
-    EXPECT_TRUE(WaitUntil([&] { return registeredPath().empty(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(WaitUntil([&] { return RegisteredTestServer().empty(); }, std::chrono::seconds(30)));
 }

@@ -1,6 +1,8 @@
-// The failure report: when the utility cannot be started, the program shows
-// one message box with the failure's number and description, and ends once
-// the user dismisses it.
+// The failure report: when something fails that the program cannot go on
+// from (the utility cannot be started, a library call throws, the start
+// fails), it shows one message box with the failure's number and
+// description, which stays until the user dismisses it; the program then
+// ends with exit code 1.
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,24 @@
 using namespace harness;
 
 namespace {
+
+constexpr const wchar_t* kReportClass = L"#32770";
+
+void SetFault(const wchar_t* fault)
+{
+    SetEnvironmentVariableW(L"BRIMWELL_FAULT", fault);
+}
+
+// The system's description of an error code, as the report shows it.
+std::wstring SystemText(DWORD code)
+{
+    wchar_t message[512] = L"";
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, message, 512,
+                   nullptr);
+    std::wstring description = message;
+    description.erase(description.find_last_not_of(L"\r\n ") + 1);
+    return description;
+}
 
 // What the system says when the utility cannot be started: its error code
 // and that code's message.
@@ -24,12 +44,7 @@ std::pair<std::wstring, std::wstring> StartFailure()
                        &startup, &process))
         throw std::runtime_error("the utility started");
     const DWORD code = GetLastError();
-    wchar_t message[512] = L"";
-    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, message, 512,
-                   nullptr);
-    std::wstring description = message;
-    description.erase(description.find_last_not_of(L"\r\n ") + 1);
-    return {std::to_wstring(code), description};
+    return {std::to_wstring(code), SystemText(code)};
 }
 
 } // namespace
@@ -64,4 +79,92 @@ TEST(FailureReport, NoUtilityToStartIsReportedOnceAndThenTheProgramEnds)
     ASSERT_TRUE(brimwell.WaitForExit());
     EXPECT_EQ(brimwell.ExitCode(), 1u);
     EXPECT_FALSE(IsWindow(brimwell.Window()));
+}
+
+// What the C++ library throws, from a real call into it, reaches the report
+// with a number and the system's description of it, as any failure does.
+TEST(FailureReport, LibraryExceptionsAreReportedWithAFittingNumber)
+{
+    const struct {
+        const wchar_t* fault;
+        DWORD number;
+    } cases[] = {
+        {L"register:out_of_range", ERROR_INVALID_INDEX},
+        {L"register:length_error", ERROR_NOT_ENOUGH_MEMORY},
+        {L"register:bad_alloc", ERROR_NOT_ENOUGH_MEMORY},
+        {L"register:bad_function_call", ERROR_INTERNAL_ERROR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.fault)));
+        SetFault(c.fault);
+        Brimwell brimwell(L"", L"", FaultyBrimwellExe());
+        PostMessageW(brimwell.Control(ControlId::cmdReg), BM_CLICK, 0, 0);
+        const std::vector<HWND> reports = WaitForReports(brimwell.Id());
+        ASSERT_EQ(reports.size(), 1u) << "the program ended with " << brimwell.ExitCode();
+        const std::wstring text = MessageText(reports[0]);
+        const std::wstring description = SystemText(c.number);
+        ASSERT_FALSE(description.empty()) << "the system has no text for " << c.number;
+        EXPECT_NE(text.find(L"错误号：" + std::to_wstring(c.number) + L"\n"), std::wstring::npos)
+            << testing::PrintToString(text);
+        EXPECT_NE(text.find(description), std::wstring::npos) << testing::PrintToString(text);
+
+        PostMessageW(reports[0], WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(brimwell.WaitForExit());
+        EXPECT_EQ(brimwell.ExitCode(), 1u);
+    }
+    SetFault(nullptr);
+}
+
+// A failure while the program starts, after its window exists: the window's
+// end must not take the report with it.
+TEST(FailureReport, AFailedStartIsReportedUntilDismissed)
+{
+    SetFault(L"start:bad_alloc");
+    Process brimwell(FaultyBrimwellExe());
+    SetFault(nullptr);
+    const std::vector<HWND> reports = WaitForReports(brimwell.Id());
+    ASSERT_EQ(reports.size(), 1u) << "no report, the program ended with " << brimwell.ExitCode();
+    EXPECT_NE(MessageText(reports[0]).find(SystemText(ERROR_NOT_ENOUGH_MEMORY)), std::wstring::npos);
+    EXPECT_FALSE(brimwell.WaitForExit(std::chrono::seconds(2))) << "the report vanished";
+    EXPECT_TRUE(IsWindowVisible(reports[0]));
+    EXPECT_TRUE(TopLevelWindows(brimwell.Id(), kWindowClass).empty());
+
+    PostMessageW(reports[0], WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(brimwell.WaitForExit());
+    EXPECT_EQ(brimwell.ExitCode(), 1u);
+}
+
+// While the report is up, the window is disabled; another program can still
+// send it messages. None of them ends the program early, with exit code 0,
+// or stacks a second report: the one report stays until it is dismissed.
+TEST(FailureReport, MessagesSentUnderTheReportNeitherEndItNorStackAnother)
+{
+    const struct {
+        const char* what;
+        void (*send)(const Brimwell&);
+    } messages[] = {
+        {"WM_CLOSE", [](const Brimwell& b) { SendMessageW(b.Window(), WM_CLOSE, 0, 0); }},
+        {"the close command", [](const Brimwell& b) { SendMessageW(b.Window(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"a click on cmdExit", [](const Brimwell& b) { EXPECT_TRUE(Press(b.Control(ControlId::cmdExit))); }},
+        {"a click on cmdReg", [](const Brimwell& b) { EXPECT_TRUE(Press(b.Control(ControlId::cmdReg))); }},
+        {"a click on cmdChoose", [](const Brimwell& b) { EXPECT_TRUE(Press(b.Control(ControlId::cmdChoose))); }},
+    };
+    SetFault(L"register:out_of_range");
+    Brimwell brimwell(L"", L"", FaultyBrimwellExe());
+    SetFault(nullptr);
+    PostMessageW(brimwell.Control(ControlId::cmdReg), BM_CLICK, 0, 0);
+    const std::vector<HWND> reports = WaitForReports(brimwell.Id());
+    ASSERT_EQ(reports.size(), 1u);
+    for (const auto& message : messages) {
+        SCOPED_TRACE(message.what);
+        message.send(brimwell);
+        EXPECT_TRUE(brimwell.Running());
+        EXPECT_EQ(TopLevelWindows(brimwell.Id(), kReportClass), reports);
+        EXPECT_EQ(TopLevelWindows(brimwell.Id(), kWindowClass), std::vector<HWND>{brimwell.Window()});
+    }
+    EXPECT_FALSE(brimwell.WaitForExit(std::chrono::milliseconds(500))) << "the report vanished";
+
+    PostMessageW(reports[0], WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(brimwell.WaitForExit());
+    EXPECT_EQ(brimwell.ExitCode(), 1u);
 }

@@ -1,7 +1,12 @@
 // Helpers for the test programs that run under Wine and drive Brimwell's
-// real window from another process, as a user or the shell would.
+// real window from another process, as a user or the shell would. One
+// header; the code is in a file per job: harness_paths (paths and files),
+// harness_process (processes and waiting), harness_windows (window queries),
+// harness_input (keys and clicks), harness_capture (the screen) and
+// harness_recorder (the utility's stand-in).
 #pragma once
 
+#include "common/unique_any.h"
 #include "main_window/layout.h"
 
 #include <windows.h>
@@ -19,6 +24,9 @@ namespace harness {
 
 inline constexpr const wchar_t* kWindowClass = L"Brimwell.frmMain";
 inline constexpr const wchar_t* kCaption = L" Brimwell - Quorrin - Dalmet"; // with its leading blank
+
+// Throws, naming the call that failed and the last error.
+[[noreturn]] void ThrowLastError(const std::string& what);
 
 // A Linux path as Wine's Z: drive sees it.
 std::wstring WindowsPath(const std::string& unixPath);
@@ -40,18 +48,21 @@ public:
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
-    DWORD Id() const { return m_info.dwProcessId; }
-    HANDLE Handle() const { return m_info.hProcess; }
+    DWORD Id() const { return m_id; }
+    HANDLE Handle() const { return m_process.get(); }
     bool WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     bool Running() const;
     DWORD ExitCode() const;
 
 private:
-    PROCESS_INFORMATION m_info{};
+    UniqueHandle m_process;
+    UniqueHandle m_thread;
+    DWORD m_id = 0;
 };
 
-// Brimwell.exe as the test was given it (the first argument), started and
-// with its window shown.
+// Brimwell.exe as the test was given it (the first argument), started, its
+// window shown and active with the focus placed; throws when that does not
+// happen within 30 s.
 class Brimwell : public Process {
 public:
     explicit Brimwell(const std::wstring& arguments = L"", const std::wstring& folder = L"",
@@ -68,6 +79,10 @@ private:
 // The path of Brimwell.exe given to the test program.
 std::wstring BrimwellExe();
 void SetBrimwellExe(const std::wstring& path);
+// The test-only copy of Brimwell, built beside the test programs: started with
+// BRIMWELL_FAULT="POINT:KIND" in its environment, it throws at that fault
+// point (see fault_points.cpp).
+std::wstring FaultyBrimwellExe();
 
 // The processes running now that the given one started.
 std::vector<DWORD> ChildProcesses(DWORD parentId);
@@ -75,8 +90,15 @@ std::vector<DWORD> ChildProcesses(DWORD parentId);
 // The visible top-level windows of a process (0: of every process), with
 // the given class if any. A message box has the class L"#32770".
 std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className = nullptr);
+// The process's failure reports (message boxes), waiting until there is one;
+// empty when none came in time.
+std::vector<HWND> WaitForReports(DWORD processId, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// The text of a message box.
+std::wstring MessageText(HWND messageBox);
 // All child windows, at any depth.
 std::vector<HWND> Children(HWND window);
+// The first child, at any depth, that matches; null when none does.
+HWND FindChild(HWND window, const std::function<bool(HWND)>& matches);
 std::wstring Text(HWND window);
 // Replaces the whole text of a control, as pasting over a selection would.
 void SetText(HWND window, const std::wstring& text);
@@ -85,6 +107,8 @@ std::wstring ClassName(HWND window);
 HWND Focus(HWND window);
 // Client rectangle of a child in its parent's client coordinates.
 RECT RectInParent(HWND child);
+// The screen's resolution in dots per inch, as the system reports it.
+int ScreenDpi();
 // The colours shown on the screen where the window is, row by row.
 std::vector<COLORREF> ScreenPixels(HWND window);
 
@@ -137,5 +161,7 @@ private:
 
 std::wstring SystemUtility(); // the system folder's regsvr32.exe
 void CopyOrThrow(const std::wstring& from, const std::wstring& to);
+// The test server's file while it is registered; empty while it is not.
+std::wstring RegisteredTestServer();
 
 } // namespace harness

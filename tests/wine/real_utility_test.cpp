@@ -9,17 +9,6 @@ using namespace harness;
 
 namespace {
 
-// The test server's file while it is registered; empty while it is not.
-std::wstring RegisteredPath()
-{
-    wchar_t path[MAX_PATH] = L"";
-    DWORD size = sizeof path;
-    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Brimwell Tests\\TestServer", L"Path", RRF_RT_REG_SZ, nullptr,
-                     path, &size) != ERROR_SUCCESS)
-        return {};
-    return path;
-}
-
 // Waits until the utilities that Brimwell started have ended, acknowledging
 // the result message that each may show.
 bool UtilitiesEnded(const Brimwell& brimwell)
@@ -39,7 +28,7 @@ TEST(RealUtility, RegistersAndUnregistersTheTestServer)
 {
     const std::wstring server = NewTempFolder(L"server") + L"\\测试 server.dll";
     CopyOrThrow(ProgramFolder() + L"\\test_server.dll", server);
-    ASSERT_EQ(RegisteredPath(), L"");
+    ASSERT_EQ(RegisteredTestServer(), L"");
 
     Brimwell brimwell;
     TypeText(server);
@@ -47,9 +36,9 @@ TEST(RealUtility, RegistersAndUnregistersTheTestServer)
 
     EXPECT_TRUE(Press(brimwell.Control(ControlId::cmdReg)));
     EXPECT_TRUE(UtilitiesEnded(brimwell));
-    EXPECT_EQ(RegisteredPath(), server);
+    EXPECT_EQ(RegisteredTestServer(), server);
 
     EXPECT_TRUE(Press(brimwell.Control(ControlId::cmdUreg)));
     EXPECT_TRUE(UtilitiesEnded(brimwell));
-    EXPECT_EQ(RegisteredPath(), L"");
+    EXPECT_EQ(RegisteredTestServer(), L"");
 }

@@ -30,14 +30,6 @@ const ExpectedControl kExpectedControls[] = {
     {ControlId::cmdExit, L"Button", L"退出(&X)"},
 };
 
-int ScreenDpi()
-{
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
-
 } // namespace
 
 // Its client size and where the controls stand are the DPI test's business.
