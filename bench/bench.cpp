@@ -270,36 +270,23 @@ int Run(const std::wstring& brimwell, const std::wstring& bareWindow)
     }();
 
     // --- The report ---
-    auto field = [](const std::vector<Launch>& launches, auto pick) {
-        std::vector<double> values;
-        for (const Launch& launch : launches)
-            values.push_back(pick(launch));
-        return values;
-    };
-    auto pressField = [](const std::vector<PressTiming>& timings, double PressTiming::*pick) {
-        std::vector<double> values;
-        for (const PressTiming& timing : timings)
-            values.push_back(timing.*pick);
-        return values;
-    };
-
     printf("Medians, with the quartiles in brackets; a ratio is the median of the ratios of launches that\n"
            "took turns. %d start-ups of each program and %d presses and bare starts (after %d of each\n"
            "not counted); the growth runs on one window each.\n\n",
            kLaunchPairs, kPressPairs, kWarmUps);
     printf("| Figure | Brimwell | Baseline | Ratio | Goal | |\n|---|---|---|---|---|---|\n");
-    RatioRow("1. Start-up until shown, active, focus in `txtPath` (ms); baseline: bare window", field(ours, [](const Launch& l) { return l.ms; }),
-             field(bare, [](const Launch& l) { return l.ms; }), 1, kStartUpGoal);
+    RatioRow("1. Start-up until shown, active, focus in `txtPath` (ms); baseline: bare window", Field(ours, &Launch::ms),
+             Field(bare, &Launch::ms), 1, kStartUpGoal);
     RatioRow("2. Press of `cmdReg` until the utility's process exists (ms); baseline: bare `CreateProcessW`",
-             pressField(presses, &PressTiming::exists), pressField(starts, &PressTiming::exists), 2, kPressGoal);
+             Field(presses, &PressTiming::exists), Field(starts, &PressTiming::exists), 2, kPressGoal);
     RatioRow("2b. For the record: until the press returns, against `CreateProcessW` returning (ms)",
-             pressField(presses, &PressTiming::returned), pressField(starts, &PressTiming::returned), 2, 0);
+             Field(presses, &PressTiming::returned), Field(starts, &PressTiming::returned), 2, 0);
     RatioRow("3a. Idle private bytes (KiB); baseline: bare window",
-             field(ours, [](const Launch& l) { return l.idle.privateKiB; }),
-             field(bare, [](const Launch& l) { return l.idle.privateKiB; }), 0, kMemoryGoal);
+             Field(ours, [](const Launch& l) { return l.idle.privateKiB; }),
+             Field(bare, [](const Launch& l) { return l.idle.privateKiB; }), 0, kMemoryGoal);
     RatioRow("3b. Idle working set (KiB); baseline: bare window",
-             field(ours, [](const Launch& l) { return l.idle.workingSetKiB; }),
-             field(bare, [](const Launch& l) { return l.idle.workingSetKiB; }), 0, kMemoryGoal);
+             Field(ours, [](const Launch& l) { return l.idle.workingSetKiB; }),
+             Field(bare, [](const Launch& l) { return l.idle.workingSetKiB; }), 0, kMemoryGoal);
     printf("\nA press reaches the window as a message from another process: a WM_NULL round trip to the "
            "window took %s ms in the same run.\n",
            Cell(Quartiles(pressRoundTrips), 3).c_str());

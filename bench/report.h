@@ -5,6 +5,7 @@
 #include "probes.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,6 +16,16 @@ struct Spread {
 };
 
 Spread Quartiles(std::vector<double> values);
+
+// One figure of every record: a member (&Launch::ms) or what a function picks.
+template <typename Record, typename Pick>
+std::vector<double> Field(const std::vector<Record>& records, Pick pick)
+{
+    std::vector<double> values;
+    for (const Record& record : records)
+        values.push_back(std::invoke(pick, record));
+    return values;
+}
 std::vector<double> Ratios(const std::vector<double>& ours, const std::vector<double>& baseline);
 
 // The growth runs: counts read after start-up and after these many runs.
