@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ libgtest-dev googletest
-  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
+  g++-mingw-w64-i686-posix g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-i686-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   clang lld llvm
   wine wine32:i386 wine64 fonts-wine xvfb xdotool
