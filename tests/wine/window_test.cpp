@@ -53,6 +53,23 @@ TEST(Window, HasItsCaptionAndAFixedBorderCentredOnTheScreen)
     EXPECT_LE(std::abs((frame.top + frame.bottom) - (workArea.top + workArea.bottom)), 1);
 }
 
+// A launcher's maximised start does not stretch the fixed-size window over
+// the screen: it is shown as it always is.
+TEST(Window, AMaximisedStartShowsTheWindowNormally)
+{
+    RECT normal{};
+    {
+        Brimwell brimwell;
+        GetWindowRect(brimwell.Window(), &normal);
+    }
+    Brimwell brimwell(L"", L"", L"", SW_SHOWMAXIMIZED);
+    EXPECT_FALSE(IsZoomed(brimwell.Window()));
+    RECT shown{};
+    GetWindowRect(brimwell.Window(), &shown);
+    EXPECT_TRUE(EqualRect(&shown, &normal)) << shown.left << "," << shown.top << " " << shown.right - shown.left
+                                            << "x" << shown.bottom - shown.top;
+}
+
 TEST(Window, ShowsEveryControlWithItsClassAndText)
 {
     Brimwell brimwell;
