@@ -117,6 +117,8 @@ std::vector<COLORREF> ScreenPixels(HWND window);
 // Presses a button as a click does and waits for its handler to return;
 // false when it has not returned in time (it shows something modal, say).
 bool Press(HWND button, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+// Input goes into the system's queue and is taken in by the target in its
+// own time, in the order given: a test waits for what it should bring about.
 // Keys typed as a user would, into the foreground window.
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 // Text typed as a user would, character by character, into the foreground window.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
 using namespace harness;
 
@@ -89,8 +88,7 @@ TEST(Registration, QuickPressesStartOneUtilityEach)
         L"regsvr32.exe -u \"C:\\a.ocx\"",
     };
     EXPECT_EQ(recorder.Lines(3), expected);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(recorder.Count(), 3u);
+    EXPECT_FALSE(WaitUntil([&] { return recorder.Count() > 3; }, std::chrono::milliseconds(300)));
 }
 
 TEST(Registration, APressChangesNothingInTheWindow)
