@@ -10,29 +10,25 @@
 // bench BRIMWELL_EXE BARE_WINDOW_EXE (Linux paths, as Wine's Z: drive sees
 // them). The report goes to standard output as Markdown, progress to
 // standard error. The recorder of the tests stands in for regsvr32.exe.
-#include "common/unique_any.h"
 #include "drag.h"
 #include "harness.h"
 #include "main_window/layout.h"
+#include "probes.h"
 #include "registration/command_line.h"
+#include "report.h"
 
 #include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
 #include <ole2.h>
-#include <psapi.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <iterator>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,257 +38,19 @@ constexpr int kLaunchPairs = 40; // start-ups of each program
 constexpr int kPressPairs = 100; // presses, and bare starts of the utility
 constexpr int kWarmUps = 2; // of each, not counted: the first starts fill caches
 constexpr DWORD kSettleMs = 300; // before the counts of an idle process are read
-// The growth runs: counts read after start-up and after these many runs.
-// Growth is judged from the 100th on: in the first runs Wine's COM settles,
-// and within the first fifty drops its heap takes one more MiB, once.
-constexpr int kReadAfter[] = {10, 100, 1000};
-constexpr int kSettledRuns = 100;
-constexpr int kManyRuns = 1000;
-constexpr DWORD kTimeoutMs = 30000;
 
 constexpr double kStartUpGoal = 1.10;
 constexpr double kPressGoal = 1.10;
 constexpr double kMemoryGoal = 1.25;
-// Growth from the 100th to the 1,000th run that still counts as noise: a
-// transient handle or two, and 64 KiB, under 75 bytes a run.
-constexpr long kCountNoise = 2;
-constexpr double kBytesNoiseKiB = 64;
-// A round trip slower than this is a window that a user sees hang.
-constexpr double kResponsiveMs = 100;
 
 const wchar_t* const kPath = L"C:\\Brimwell bench\\control.ocx";
 const wchar_t* const kDropPaths[] = {L"C:\\Brimwell bench\\a.ocx", L"C:\\Brimwell bench\\b.ocx"};
 // The effects the shell offers when it drags files.
 constexpr DWORD kShellEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
 
-[[noreturn]] void Fail(const std::string& what)
-{
-    throw std::runtime_error(what + " (error " + std::to_string(GetLastError()) + ")");
-}
-
-double NowMs()
-{
-    static const double ticksPerMs = [] {
-        LARGE_INTEGER frequency;
-        QueryPerformanceFrequency(&frequency);
-        return static_cast<double>(frequency.QuadPart) / 1000.0;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / ticksPerMs;
-}
-
 void Progress(const char* what)
 {
     fprintf(stderr, "bench: %s\n", what);
-}
-
-// The median and the quartiles of a set of samples.
-struct Spread {
-    double median, low, high;
-};
-
-Spread Quartiles(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    auto at = [&](double q) {
-        const double position = q * static_cast<double>(values.size() - 1);
-        const size_t below = static_cast<size_t>(position);
-        const double above = position - static_cast<double>(below);
-        return below + 1 < values.size() ? values[below] * (1 - above) + values[below + 1] * above : values[below];
-    };
-    return {at(0.5), at(0.25), at(0.75)};
-}
-
-std::vector<double> Ratios(const std::vector<double>& ours, const std::vector<double>& baseline)
-{
-    std::vector<double> ratios;
-    for (size_t i = 0; i < ours.size(); ++i)
-        ratios.push_back(ours[i] / baseline[i]);
-    return ratios;
-}
-
-// Every process this program starts, and every process those start, is in
-// one job; a thread notes the moment the system reports each new process and
-// each end, so that a process is seen to exist as soon as the system has it.
-class ProcessWatch {
-public:
-    struct Notice {
-        DWORD message;
-        DWORD processId;
-        double at;
-    };
-
-    ProcessWatch()
-        : m_job(CreateJobObjectW(nullptr, nullptr)), m_port(CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1))
-    {
-        JOBOBJECT_ASSOCIATE_COMPLETION_PORT link{reinterpret_cast<void*>(kJobKey), m_port.get()};
-        if (!m_job || !m_port ||
-            !SetInformationJobObject(m_job.get(), JobObjectAssociateCompletionPortInformation, &link, sizeof link) ||
-            !AssignProcessToJobObject(m_job.get(), GetCurrentProcess()))
-            Fail("Setting up the job");
-        m_listener = std::thread([this] { Listen(); });
-    }
-    ~ProcessWatch()
-    {
-        PostQueuedCompletionStatus(m_port.get(), 0, kStopKey, nullptr);
-        m_listener.join();
-    }
-    ProcessWatch(const ProcessWatch&) = delete;
-    ProcessWatch& operator=(const ProcessWatch&) = delete;
-
-    void Clear()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_notices.clear();
-    }
-
-    // The first notice of this kind (and process, if given) since Clear.
-    Notice Wait(DWORD message, DWORD processId = 0)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        Notice found{};
-        auto match = [&] {
-            for (auto it = m_notices.begin(); it != m_notices.end(); ++it)
-                if (it->message == message && (!processId || it->processId == processId)) {
-                    found = *it;
-                    m_notices.erase(it);
-                    return true;
-                }
-            return false;
-        };
-        if (!m_arrived.wait_for(lock, std::chrono::milliseconds(kTimeoutMs), match))
-            throw std::runtime_error("No process was reported in time");
-        return found;
-    }
-
-private:
-    static constexpr ULONG_PTR kJobKey = 1;
-    static constexpr ULONG_PTR kStopKey = 2;
-
-    void Listen()
-    {
-        for (;;) {
-            DWORD message = 0;
-            ULONG_PTR key = 0;
-            OVERLAPPED* detail = nullptr;
-            if (!GetQueuedCompletionStatus(m_port.get(), &message, &key, &detail, INFINITE) || key == kStopKey)
-                return;
-            const double at = NowMs();
-            std::lock_guard<std::mutex> lock(m_mutex);
-            // For a job's notices the process id comes in place of the OVERLAPPED.
-            m_notices.push_back({message, static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(detail)), at});
-            m_arrived.notify_all();
-        }
-    }
-
-    UniqueHandle m_job;
-    UniqueHandle m_port;
-    std::mutex m_mutex;
-    std::condition_variable m_arrived;
-    std::deque<Notice> m_notices;
-    std::thread m_listener;
-};
-
-// What an idle process holds. Counts the system cannot give are -1.
-struct Usage {
-    long handles = -1;
-    long gdiObjects = -1;
-    long userObjects = -1;
-    long windows = 0;
-    double privateKiB = 0;
-    double workingSetKiB = 0;
-};
-
-// Wine answers GetProcessHandleCount with 0; its list of all the system's
-// handles is exact.
-long HandleCount(HANDLE process, DWORD processId)
-{
-    DWORD count = 0;
-    if (GetProcessHandleCount(process, &count) && count)
-        return static_cast<long>(count);
-    struct Entry {
-        ULONG ownerProcessId;
-        BYTE objectType, flags;
-        USHORT value;
-        void* object;
-        ACCESS_MASK access;
-    };
-    using Query = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
-    const auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
-    constexpr ULONG kSystemHandleInformation = 16;
-    constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
-    std::vector<char> buffer(1 << 16);
-    LONG status;
-    ULONG needed = 0;
-    while ((status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed)) ==
-           kInfoLengthMismatch)
-        buffer.resize(buffer.size() * 2);
-    if (status < 0)
-        return -1;
-    const ULONG entries = *reinterpret_cast<const ULONG*>(buffer.data());
-    const auto* entry = reinterpret_cast<const Entry*>(buffer.data() + sizeof(void*));
-    return static_cast<long>(std::count_if(entry, entry + entries,
-                                            [&](const Entry& e) { return e.ownerProcessId == processId; }));
-}
-
-// GetGuiResources gives 0 where the system does not count (Wine has it as a stub).
-long GuiObjects(HANDLE process, DWORD kind)
-{
-    const DWORD count = GetGuiResources(process, kind);
-    return count ? static_cast<long>(count) : -1;
-}
-
-struct WindowCount {
-    DWORD processId;
-    long count = 0;
-};
-
-BOOL CALLBACK CountWindow(HWND window, LPARAM context)
-{
-    auto& counted = *reinterpret_cast<WindowCount*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == counted.processId)
-        ++counted.count;
-    return TRUE;
-}
-
-BOOL CALLBACK CountWindowAndChildren(HWND window, LPARAM context)
-{
-    CountWindow(window, context);
-    EnumChildWindows(window, CountWindow, context);
-    return TRUE;
-}
-
-// The process's windows, hidden and message-only ones included: the part of
-// its USER objects that can be counted from outside on every system.
-long Windows(DWORD processId)
-{
-    WindowCount counted{processId};
-    EnumWindows(CountWindowAndChildren, reinterpret_cast<LPARAM>(&counted));
-    for (HWND window = nullptr; (window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr));)
-        CountWindowAndChildren(window, reinterpret_cast<LPARAM>(&counted));
-    return counted.count;
-}
-
-Usage ReadUsage(const harness::Process& process)
-{
-    Usage usage;
-    usage.handles = HandleCount(process.Handle(), process.Id());
-    usage.gdiObjects = GuiObjects(process.Handle(), GR_GDIOBJECTS);
-    usage.userObjects = GuiObjects(process.Handle(), GR_USEROBJECTS);
-    usage.windows = Windows(process.Id());
-    // PagefileUsage is the commit charge, the private bytes (PROCESS_MEMORY_
-    // COUNTERS_EX.PrivateUsage is the same figure, and Wine leaves it 0).
-    PROCESS_MEMORY_COUNTERS memory{};
-    memory.cb = sizeof memory;
-    if (!GetProcessMemoryInfo(process.Handle(), &memory, sizeof memory))
-        Fail("GetProcessMemoryInfo");
-    usage.privateKiB = static_cast<double>(memory.PagefileUsage) / 1024;
-    usage.workingSetKiB = static_cast<double>(memory.WorkingSetSize) / 1024;
-    return usage;
 }
 
 // The process's window once it is shown, active and has the focus in its
@@ -418,18 +176,6 @@ PressTiming StartUtility(UtilityRuns& utility)
     return {utility.Finished() - start, returned};
 }
 
-// The counts after start-up and after each of kReadAfter runs, with a round
-// trip timed after every run.
-struct Growth {
-    std::vector<Usage> readings;
-    std::vector<double> roundTrips;
-
-    const Usage& After(int runs) const
-    {
-        return readings[std::find(std::begin(kReadAfter), std::end(kReadAfter), runs) - std::begin(kReadAfter) + 1];
-    }
-};
-
 // A run returns whether it had its effect; none when the first run had none
 // (the window does not take that kind of input).
 template <typename Run>
@@ -451,82 +197,6 @@ std::optional<Growth> Grow(const Running& running, Run run)
         }
     }
     return growth;
-}
-
-// --- The report ---
-
-std::string Number(double value, int decimals)
-{
-    char text[32];
-    snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string Cell(const Spread& spread, int decimals)
-{
-    return Number(spread.median, decimals) + " (" + Number(spread.low, decimals) + "–" +
-           Number(spread.high, decimals) + ")";
-}
-
-const char* Verdict(bool met)
-{
-    return met ? "met" : "**missed**";
-}
-
-// A figure with no goal (0) is printed for the record.
-void RatioRow(const char* figure, const std::vector<double>& ours, const std::vector<double>& baseline,
-              int decimals, double goal)
-{
-    const Spread ratio = Quartiles(Ratios(ours, baseline));
-    const std::string target = goal ? "≤ " + Number(goal, 2) : "";
-    printf("| %s | %s | %s | %s | %s | %s |\n", figure, Cell(Quartiles(ours), decimals).c_str(),
-           Cell(Quartiles(baseline), decimals).c_str(), Cell(ratio, 3).c_str(), target.c_str(),
-           goal ? Verdict(ratio.median <= goal) : "");
-}
-
-std::string Count(long value)
-{
-    return value < 0 ? "n/a" : std::to_string(value);
-}
-
-// A row of the growth table: the readings, and the growth that is judged.
-template <typename Value>
-void GrowthRow(const std::string& name, Value Usage::*value, const Growth& growth, Value noise, const char* format)
-{
-    std::string row = "| " + name + " |";
-    char cell[32];
-    for (const Usage& reading : growth.readings) {
-        snprintf(cell, sizeof cell, format, reading.*value);
-        row += std::string(" ") + cell + " |";
-    }
-    const Value grown = growth.After(kManyRuns).*value - growth.After(kSettledRuns).*value;
-    snprintf(cell, sizeof cell, format, grown);
-    printf("%s %s%s | %s |\n", row.c_str(), grown >= 0 ? "+" : "", cell, Verdict(grown <= noise));
-}
-
-void GrowthTable(const char* runs, const Growth& growth)
-{
-    printf("| | after start-up |");
-    for (int after : kReadAfter)
-        printf(" after %d %s |", after, runs);
-    printf(" growth %d→%d | ≤ +%ld, +%.0f KiB |\n|---|---|", kSettledRuns, kManyRuns, kCountNoise, kBytesNoiseKiB);
-    for (size_t i = 0; i < std::size(kReadAfter) + 2; ++i)
-        printf("---|");
-    printf("\n");
-    GrowthRow("Handles", &Usage::handles, growth, kCountNoise, "%ld");
-    for (const auto& [name, count] : {std::pair{"GDI objects", &Usage::gdiObjects}, std::pair{"USER objects", &Usage::userObjects}})
-        if (growth.readings.back().*count < 0)
-            printf("| %s | n/a (not counted by the system) |\n", name);
-        else
-            GrowthRow(name, count, growth, kCountNoise, "%ld");
-    GrowthRow("Windows (part of the USER objects)", &Usage::windows, growth, kCountNoise, "%ld");
-    GrowthRow("Private bytes (KiB)", &Usage::privateKiB, growth, kBytesNoiseKiB, "%.0f");
-    const Spread trips = Quartiles(growth.roundTrips);
-    const double slowest = *std::max_element(growth.roundTrips.begin(), growth.roundTrips.end());
-    printf("\nA WM_NULL round trip after each of the %d %s: median %s ms, slowest %s ms; responsive "
-           "(all under %.0f ms): %s.\n\n",
-           kManyRuns, runs, Cell(trips, 3).c_str(), Number(slowest, 2).c_str(), kResponsiveMs,
-           Verdict(slowest < kResponsiveMs));
 }
 
 // Runs ours and the baseline in turn, each first in every other pair so that
@@ -600,36 +270,23 @@ int Run(const std::wstring& brimwell, const std::wstring& bareWindow)
     }();
 
     // --- The report ---
-    auto field = [](const std::vector<Launch>& launches, auto pick) {
-        std::vector<double> values;
-        for (const Launch& launch : launches)
-            values.push_back(pick(launch));
-        return values;
-    };
-    auto pressField = [](const std::vector<PressTiming>& timings, double PressTiming::*pick) {
-        std::vector<double> values;
-        for (const PressTiming& timing : timings)
-            values.push_back(timing.*pick);
-        return values;
-    };
-
     printf("Medians, with the quartiles in brackets; a ratio is the median of the ratios of launches that\n"
            "took turns. %d start-ups of each program and %d presses and bare starts (after %d of each\n"
            "not counted); the growth runs on one window each.\n\n",
            kLaunchPairs, kPressPairs, kWarmUps);
     printf("| Figure | Brimwell | Baseline | Ratio | Goal | |\n|---|---|---|---|---|---|\n");
-    RatioRow("1. Start-up until shown, active, focus in `txtPath` (ms); baseline: bare window", field(ours, [](const Launch& l) { return l.ms; }),
-             field(bare, [](const Launch& l) { return l.ms; }), 1, kStartUpGoal);
+    RatioRow("1. Start-up until shown, active, focus in `txtPath` (ms); baseline: bare window", Field(ours, &Launch::ms),
+             Field(bare, &Launch::ms), 1, kStartUpGoal);
     RatioRow("2. Press of `cmdReg` until the utility's process exists (ms); baseline: bare `CreateProcessW`",
-             pressField(presses, &PressTiming::exists), pressField(starts, &PressTiming::exists), 2, kPressGoal);
+             Field(presses, &PressTiming::exists), Field(starts, &PressTiming::exists), 2, kPressGoal);
     RatioRow("2b. For the record: until the press returns, against `CreateProcessW` returning (ms)",
-             pressField(presses, &PressTiming::returned), pressField(starts, &PressTiming::returned), 2, 0);
+             Field(presses, &PressTiming::returned), Field(starts, &PressTiming::returned), 2, 0);
     RatioRow("3a. Idle private bytes (KiB); baseline: bare window",
-             field(ours, [](const Launch& l) { return l.idle.privateKiB; }),
-             field(bare, [](const Launch& l) { return l.idle.privateKiB; }), 0, kMemoryGoal);
+             Field(ours, [](const Launch& l) { return l.idle.privateKiB; }),
+             Field(bare, [](const Launch& l) { return l.idle.privateKiB; }), 0, kMemoryGoal);
     RatioRow("3b. Idle working set (KiB); baseline: bare window",
-             field(ours, [](const Launch& l) { return l.idle.workingSetKiB; }),
-             field(bare, [](const Launch& l) { return l.idle.workingSetKiB; }), 0, kMemoryGoal);
+             Field(ours, [](const Launch& l) { return l.idle.workingSetKiB; }),
+             Field(bare, [](const Launch& l) { return l.idle.workingSetKiB; }), 0, kMemoryGoal);
     printf("\nA press reaches the window as a message from another process: a WM_NULL round trip to the "
            "window took %s ms in the same run.\n",
            Cell(Quartiles(pressRoundTrips), 3).c_str());

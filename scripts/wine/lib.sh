@@ -3,7 +3,9 @@
 # from a trap.
 
 wine_environment() { # PREFIX
-  export WINEPREFIX=$1 WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
+  # BRIMWELL_WINE_ARCH=win64: a 64-bit prefix, in which the 32-bit programs
+  # run under WoW64 as on 64-bit Windows.
+  export WINEPREFIX=$1 WINEARCH=${BRIMWELL_WINE_ARCH:-win32} WINEDEBUG=${WINEDEBUG:--all}
   export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
   # No Mono or Gecko install prompt: it would hang a headless start.
   export WINEDLLOVERRIDES="mscoree,mshtml=${BRIMWELL_DLLOVERRIDES:+;$BRIMWELL_DLLOVERRIDES}"

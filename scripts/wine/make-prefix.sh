@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# make-prefix.sh DIR: boots a 32-bit Wine prefix in DIR for the tests, unless
-# one made from the same settings is there already.
+# make-prefix.sh DIR: boots a Wine prefix in DIR for the tests (32-bit, or
+# 64-bit with BRIMWELL_WINE_ARCH=win64), unless one made from the same
+# settings is there already.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
 prefix=$1
 stamp=$prefix/.brimwell-stamp
-settings=$(cat "$here/prefix.reg" "$here/make-prefix.sh" | md5sum | cut -d' ' -f1)
+settings=$( (cat "$here/prefix.reg" "$here/make-prefix.sh"; echo "${BRIMWELL_WINE_ARCH:-win32}") | md5sum | cut -d' ' -f1)
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$settings" ]; then
   exit 0
 fi

@@ -142,11 +142,14 @@ struct RecordedStart {
 };
 
 // The registration utility's stand-in: the recorder replaces regsvr32.exe in
-// the system folder, and what each copy is started with is read back. Copies
-// planted elsewhere record into the same place.
+// the system folder for the Recorder's lifetime, and what each copy is started
+// with is read back. Copies planted elsewhere record into the same place.
 class Recorder {
 public:
     Recorder();
+    ~Recorder(); // puts the real utility back
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
     // Copies started from now on stay running this long after recording.
     void Linger(std::chrono::milliseconds time) const;
     // The starts recorded so far, in no particular order, waiting until
@@ -163,7 +166,11 @@ private:
     std::wstring m_folder;
 };
 
-std::wstring SystemUtility(); // the system folder's regsvr32.exe
+// True in a 32-bit program on 64-bit Windows.
+bool UnderWow64();
+// The system folder's 32-bit regsvr32.exe, the one Brimwell starts, by the
+// path it runs from (in SysWOW64 on 64-bit Windows).
+std::wstring SystemUtility();
 void CopyOrThrow(const std::wstring& from, const std::wstring& to);
 // The test server's file while it is registered; empty while it is not.
 std::wstring RegisteredTestServer();

@@ -68,10 +68,19 @@ std::wstring FaultyBrimwellExe()
     return ProgramFolder() + L"\\brimwell_faults.exe";
 }
 
+bool UnderWow64()
+{
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
 std::wstring SystemUtility()
 {
+    // Under WoW64 the system folder that a 32-bit program names is
+    // redirected to SysWOW64, and that is the file's path as it runs.
     wchar_t folder[MAX_PATH];
-    GetSystemDirectoryW(folder, MAX_PATH);
+    if (UnderWow64() ? !GetSystemWow64DirectoryW(folder, MAX_PATH) : !GetSystemDirectoryW(folder, MAX_PATH))
+        ThrowLastError("GetSystemDirectory");
     return std::wstring(folder) + L"\\regsvr32.exe";
 }
 

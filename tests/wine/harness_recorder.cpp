@@ -13,9 +13,17 @@ using UniqueFind = UniqueAny<HANDLE, FindClose, -1>;
 Recorder::Recorder() : m_folder(NewTempFolder(L"recorded"))
 {
     // The test's environment lets the copy in the system folder run instead of
-    // Wine's built-in utility (regsvr32.exe=n,b in WINEDLLOVERRIDES).
+    // Wine's built-in utility (regsvr32.exe=n,b in WINEDLLOVERRIDES); under
+    // WoW64 Wine runs the file there whatever the override says.
+    CopyOrThrow(SystemUtility(), m_folder + L"\\regsvr32.exe.real");
     CopyOrThrow(ProgramFolder() + L"\\recorder.exe", SystemUtility());
     SetEnvironmentVariableW(L"BRIMWELL_RECORD_DIR", m_folder.c_str());
+}
+
+// Wine's own utility back in its place, for the tests that need it.
+Recorder::~Recorder()
+{
+    CopyFileW((m_folder + L"\\regsvr32.exe.real").c_str(), SystemUtility().c_str(), FALSE);
 }
 
 void Recorder::Linger(std::chrono::milliseconds time) const
