@@ -31,8 +31,9 @@ Failure Failure::FromCode(unsigned long code, std::wstring_view file)
         description = SystemMessage(code, 0);
     if (description.empty())
         description = L"未知错误。";
-    // The text is read with its inserts left as they are, so that one it has
-    // no argument for cannot make the system read past the arguments.
+    // The texts are read with their inserts left as they are (one with no
+    // argument would make the system read past the arguments); the file
+    // concerned fills the "%1" that some of them hold.
     const size_t insert = description.find(L"%1");
     if (insert != std::wstring::npos && !file.empty())
         description.replace(insert, 2, file);

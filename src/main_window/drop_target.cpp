@@ -3,6 +3,7 @@
 #include "common/fault_point.h"
 #include "main_window/file_list.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -92,6 +93,8 @@ std::optional<std::wstring> FirstDroppedFile(IDataObject* data)
         return path;
     }
     // Measured first, then converted into a text of exactly that size.
+    if (place->length > INT_MAX)
+        return std::nullopt;
     const auto* ansi = reinterpret_cast<const char*>(first);
     const int ansiLength = static_cast<int>(place->length);
     const int length = MultiByteToWideChar(CP_ACP, 0, ansi, ansiLength, nullptr, 0);

@@ -73,9 +73,13 @@ TEST(FailureReport, AUtilityThatCannotStartIsReportedOnceAndThenTheProgramEnds)
         SCOPED_TRACE(c.what);
         c.spoil();
         auto [number, description] = StartFailure();
+        // The file as Brimwell names it: in the system folder that it asks for,
+        // which WoW64 redirects to SysWOW64.
+        wchar_t folder[MAX_PATH];
+        GetSystemDirectoryW(folder, MAX_PATH);
         const size_t insert = description.find(L"%1");
         if (insert != std::wstring::npos)
-            description.replace(insert, 2, SystemUtility());
+            description.replace(insert, 2, folder + std::wstring(L"\\regsvr32.exe"));
         Brimwell brimwell;
         SetText(brimwell.Control(ControlId::txtPath), L"C:\\a.ocx");
         PressKey('R', {VK_MENU});
