@@ -182,6 +182,11 @@ void MainWindow::CreateControls(int dpi)
     // The frame is created first, which puts it on top of the controls it
     // surrounds; below them, it cannot take a drop or a click meant for them.
     SetWindowPos(Control(ControlId::Frame1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Screen readers name an edit box after the nearest label before it in
+    // z-order, so the label goes just before the path box. It takes no
+    // focus: the Tab cycle stays as it was.
+    SetWindowPos(Control(ControlId::Label1), Control(ControlId::cmdChoose), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // A drop onto the path box is acted on after it has returned, from the

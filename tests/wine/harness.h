@@ -174,5 +174,7 @@ std::wstring SystemUtility();
 void CopyOrThrow(const std::wstring& from, const std::wstring& to);
 // The test server's file while it is registered; empty while it is not.
 std::wstring RegisteredTestServer();
+// The process that registered it, as "32-bit C:\...\regsvr32.exe".
+std::wstring TestServerHost();
 
 } // namespace harness

@@ -90,14 +90,28 @@ void CopyOrThrow(const std::wstring& from, const std::wstring& to)
         ThrowLastError("CopyFile");
 }
 
+namespace {
+
+std::wstring TestServerValue(const wchar_t* name)
+{
+    wchar_t value[2 * MAX_PATH] = L"";
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Brimwell Tests\\TestServer", name, RRF_RT_REG_SZ, nullptr,
+                     value, &size) != ERROR_SUCCESS)
+        return {};
+    return value;
+}
+
+} // namespace
+
 std::wstring RegisteredTestServer()
 {
-    wchar_t path[MAX_PATH] = L"";
-    DWORD size = sizeof path;
-    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Brimwell Tests\\TestServer", L"Path", RRF_RT_REG_SZ, nullptr,
-                     path, &size) != ERROR_SUCCESS)
-        return {};
-    return path;
+    return TestServerValue(L"Path");
+}
+
+std::wstring TestServerHost()
+{
+    return TestServerValue(L"Host");
 }
 
 } // namespace harness
