@@ -34,8 +34,14 @@ def source_date_epoch(source_dir):
     return int(out.strip())
 
 
+def zip_time(epoch):
+    """The entry date of a time: UTC, in the zip's two-second steps."""
+    epoch = max(epoch, ZIP_EPOCH)
+    return time.gmtime(epoch - epoch % 2)[:6]
+
+
 def entry(name, epoch, executable=False):
-    info = zipfile.ZipInfo(name, time.gmtime(max(epoch, ZIP_EPOCH))[:6])
+    info = zipfile.ZipInfo(name, zip_time(epoch))
     info.compress_type = zipfile.ZIP_DEFLATED
     info.create_system = 3  # Unix, so that the mode below is read
     info.external_attr = (0o100755 if executable else 0o100644) << 16

@@ -71,8 +71,8 @@ class Release(unittest.TestCase):
 
             commit_time = int(subprocess.run(["git", "-C", source_dir, "log", "-1", "--format=%ct"],
                                              check=True, capture_output=True, text=True).stdout)
-            for info in z.infolist():
-                self.assertEqual(info.date_time, time.gmtime(commit_time)[:6], info.filename)
+            for info in z.infolist():  # zip times go in steps of two seconds
+                self.assertEqual(info.date_time, time.gmtime(commit_time - commit_time % 2)[:6], info.filename)
         self.assertEqual((folder / f"{archive.name}.sha256").read_text(),
                          f"{hashlib.sha256(archive.read_bytes()).hexdigest()}  {archive.name}\n")
 

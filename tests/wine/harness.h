@@ -81,7 +81,7 @@ private:
 // The path of Brimwell.exe given to the test program.
 std::wstring BrimwellExe();
 void SetBrimwellExe(const std::wstring& path);
-// The test-only copy of Brimwell, built beside the test programs: started with
+// The test-only copy of the Brimwell under test, built beside it: started with
 // BRIMWELL_FAULT="POINT:KIND" in its environment, it throws at that fault
 // point (see fault_points.cpp).
 std::wstring FaultyBrimwellExe();

@@ -65,7 +65,9 @@ void SetBrimwellExe(const std::wstring& path)
 
 std::wstring FaultyBrimwellExe()
 {
-    return ProgramFolder() + L"\\brimwell_faults.exe";
+    // Each build of Brimwell has its fault-point copy beside it, made by the
+    // same compiler.
+    return Folder(BrimwellExe()) + L"\\brimwell_faults.exe";
 }
 
 bool UnderWow64()
