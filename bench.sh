@@ -25,7 +25,7 @@ BRIMWELL_WINE_TEMPLATE=$build/wine-template BRIMWELL_DLLOVERRIDES=regsvr32.exe=n
   "$build/bench/bare_window.exe" \
   >"$out/figures.md"
 
-dirty=$(git diff --quiet HEAD -- src bench CMakeLists.txt || echo ', with uncommitted changes')
+dirty=$(git diff --quiet HEAD -- src bench CMakeLists.txt ':(exclude)bench/RESULTS.md' || echo ', with uncommitted changes')
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
 echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') by \`./bench.sh\` at commit $(git rev-parse --short HEAD)$dirty," >"$out/when.md"
 echo "on $(nproc) cores ($cpu), under $(wine --version) on Xvfb; the machine's load" >>"$out/when.md"

@@ -140,6 +140,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     for (const ControlLayout& control : kControls)
         if (!CreateControl(window, instance, control, dpi, font))
             return 1;
+    // Below the controls it surrounds, the frame does not take their drops.
+    SetWindowPos(GetDlgItem(window, static_cast<int>(ControlId::Frame1)), HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     g_box = GetDlgItem(window, static_cast<int>(ControlId::txtPath));
     if (FAILED(RegisterDragDrop(g_box, &g_target)))
         return 1;
