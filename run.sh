@@ -19,14 +19,19 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 work=$(mktemp -d /tmp/brimwell-run.XXXXXX)
-trap 'stop_wineserver; stop_display; rm -rf "$work"' EXIT
+trap 'stop_wineserver "$prefix"; stop_display; rm -rf "$work"' EXIT
 start_display "$work"
 wine "$exe" &
 # The window is there once its caption can be found on the display.
+shown=
 for _ in $(seq 100); do
-  xdotool search --name 'Brimwell - Quorrin' >/dev/null 2>&1 && break
+  xdotool search --name 'Brimwell - Quorrin' >/dev/null 2>&1 && { shown=1; break; }
   sleep 0.1
 done
+if [ -z "$shown" ]; then
+  echo "run.sh: Brimwell's window did not appear within 10 s; no screenshot taken" >&2
+  exit 1
+fi
 sleep 1
 import -window root "$root/build/screenshot.png"
 echo "Brimwell ran on a virtual display; its screenshot is build/screenshot.png"

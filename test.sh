@@ -12,6 +12,5 @@ ctest --preset native -j "$jobs"
 
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
-# Focus and activation under Wine with no window manager can lose a race on
-# a loaded machine, rarely; a test that fails twice running is a real fault.
-ctest --preset win32 -j "$jobs" --repeat until-pass:2
+# No reruns: a test that fails once has failed.
+ctest --preset win32 -j "$jobs"

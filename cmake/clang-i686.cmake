@@ -1,4 +1,4 @@
-# Cross-compiles for 32-bit Windows with clang and lld, against the mingw-w64
+# Cross-compiles for 32-bit Windows with clang, against the mingw-w64
 # headers and GCC's libraries that the mingw-w64 toolchain installs, with
 # llvm-windres for the resources: a second compiler for the same program.
 set(CMAKE_SYSTEM_NAME Windows)
@@ -11,10 +11,14 @@ set(CMAKE_C_COMPILER_TARGET ${triple})
 set(CMAKE_CXX_COMPILER_TARGET ${triple})
 find_program(CMAKE_RC_COMPILER NAMES llvm-windres llvm-windres-14 llvm-windres-15 llvm-windres-16 REQUIRED)
 set(CMAKE_RC_FLAGS_INIT --target=pe-i386)
-# lld as the linker; GCC's libstdc++ here is built on winpthreads, which
-# GCC's own driver links by itself and clang's only when told.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -pthread")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld -pthread")
+# The linker of the mingw-w64 binutils. lld 14 links GCC's libstdc++ so that
+# an exception thrown inside the library (std::wstring::at, a failed
+# allocation) is not caught: it ends the process. GCC's libstdc++ here is
+# built on winpthreads, which GCC's own driver links by itself and clang's
+# only when told.
+find_program(BRIMWELL_MINGW_LD ${triple}-ld REQUIRED)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "--ld-path=${BRIMWELL_MINGW_LD} -pthread")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "--ld-path=${BRIMWELL_MINGW_LD} -pthread")
 
 # Clang looks for GCC's files under lib/gcc/<triple>/<version>, and does not
 # take Debian's folder name "12-posix" for a version: it then falls back to

@@ -15,6 +15,16 @@ packages=(
   fonts-wqy-microhei locales imagemagick python3 python3-pefile python3-pil
 )
 
+# It installs with Debian's tools; elsewhere it says what it needs and stops.
+for tool in dpkg dpkg-query apt-get; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "setup: $tool not found: this script installs with Debian's package tools." >&2
+    echo "setup: on another system, install these (Debian's names) and a zh_CN.UTF-8 locale yourself:" >&2
+    echo "setup:   ${packages[*]}" >&2
+    exit 1
+  fi
+done
+
 installed=$(dpkg-query -W -f='${binary:Package} ${Status}\n' 2>/dev/null | awk '/install ok installed/ {print $1}')
 missing=()
 for p in "${packages[@]}"; do

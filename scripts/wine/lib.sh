@@ -32,8 +32,8 @@ stop_display() {
   fi
 }
 
-stop_wineserver() { # ends the wineserver of this prefix only
-  if [ -d "${WINEPREFIX:-}" ]; then
-    wineserver -k 2>/dev/null || true
+stop_wineserver() { # PREFIX: ends the wineserver of that prefix only, if it exists
+  if [ -n "${1:-}" ] && [ -d "$1" ]; then
+    WINEPREFIX=$1 wineserver -k 2>/dev/null || true
   fi
 }

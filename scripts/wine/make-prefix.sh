@@ -17,7 +17,7 @@ rm -rf "$prefix"
 mkdir -p "$(dirname "$prefix")"
 work=$(mktemp -d /tmp/brimwell-boot.XXXXXX)
 wine_environment "$prefix"
-trap 'stop_wineserver; stop_display; rm -rf "$work"' EXIT
+trap 'stop_wineserver "$prefix"; stop_display; rm -rf "$work"' EXIT
 start_display "$work"
 wineboot -i >/dev/null 2>&1
 wine reg import "$here/prefix.reg" >/dev/null 2>&1

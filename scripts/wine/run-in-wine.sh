@@ -8,8 +8,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
 work=$(mktemp -d /tmp/brimwell-wine.XXXXXX)
+# Cleanup touches only the prefix made here: a signal that comes before it
+# exists must not end the wineserver of a WINEPREFIX this script was given.
 cleanup() {
-  stop_wineserver
+  stop_wineserver "$work/prefix"
   stop_display
   rm -rf "$work"
 }

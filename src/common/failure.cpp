@@ -24,13 +24,19 @@ std::wstring SystemMessage(unsigned long code, LANGID language)
 
 } // namespace
 
-Failure Failure::FromCode(unsigned long code)
+Failure Failure::FromCode(unsigned long code, std::wstring_view file)
 {
     std::wstring description = SystemMessage(code, MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED));
     if (description.empty())
         description = SystemMessage(code, 0);
     if (description.empty())
         description = L"未知错误。";
+    // The texts are read with their inserts left as they are (one with no
+    // argument would make the system read past the arguments); the file
+    // concerned fills the "%1" that some of them hold.
+    const size_t insert = description.find(L"%1");
+    if (insert != std::wstring::npos && !file.empty())
+        description.replace(insert, 2, file);
     return Failure(code, std::move(description));
 }
 

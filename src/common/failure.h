@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 // The process's exit codes.
@@ -23,9 +24,10 @@ public:
     Failure(unsigned long number, std::wstring description)
         : m_number(number), m_description(std::move(description)) {}
 
-    // A Win32 error code or an HRESULT, described by the system's own text.
-    static Failure FromCode(unsigned long code);
-    static Failure FromLastError() { return FromCode(GetLastError()); }
+    // A Win32 error code or an HRESULT, described by the system's own text;
+    // `file` takes the place of the "%1" that some of those texts hold.
+    static Failure FromCode(unsigned long code, std::wstring_view file = {});
+    static Failure FromLastError(std::wstring_view file = {}) { return FromCode(GetLastError(), file); }
 
     unsigned long Number() const { return m_number; }
     const std::wstring& Description() const { return m_description; }

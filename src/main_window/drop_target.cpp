@@ -1,9 +1,10 @@
 #include "main_window/drop_target.h"
 
-#include "common/failure.h"
-#include "common/system_library.h"
+#include "common/fault_point.h"
+#include "main_window/file_list.h"
 
-#include <shellapi.h>
+#include <climits>
+#include <cstring>
 
 namespace {
 
@@ -40,10 +41,34 @@ public:
     StorageMedium& operator=(const StorageMedium&) = delete;
 
     STGMEDIUM* Get() { return &m_medium; }
-    HGLOBAL Global() const { return m_medium.hGlobal; }
+    // The memory block it holds; null when it holds no memory block.
+    HGLOBAL Global() const { return m_medium.tymed == TYMED_HGLOBAL ? m_medium.hGlobal : nullptr; }
 
 private:
     STGMEDIUM m_medium{};
+};
+
+// A memory block locked for reading while this lives.
+class LockedGlobal {
+public:
+    explicit LockedGlobal(HGLOBAL global)
+        : m_global(global), m_bytes(static_cast<const std::uint8_t*>(GlobalLock(global)))
+    {
+    }
+    ~LockedGlobal()
+    {
+        if (m_bytes)
+            GlobalUnlock(m_global);
+    }
+    LockedGlobal(const LockedGlobal&) = delete;
+    LockedGlobal& operator=(const LockedGlobal&) = delete;
+
+    const std::uint8_t* Bytes() const { return m_bytes; }
+    size_t Size() const { return m_bytes ? GlobalSize(m_global) : 0; }
+
+private:
+    HGLOBAL m_global;
+    const std::uint8_t* m_bytes;
 };
 
 } // namespace
@@ -52,18 +77,31 @@ std::optional<std::wstring> FirstDroppedFile(IDataObject* data)
 {
     if (!OffersFileList(data))
         return std::nullopt;
+    // A source that offers a list and then does not hand one over brought none.
     FORMATETC format = FileListFormat();
     StorageMedium medium;
-    ThrowIfFailed(data->GetData(&format, medium.Get()));
-    static auto* const dragQueryFile =
-        SystemFunction<decltype(DragQueryFileW)>(L"shell32.dll", "DragQueryFileW");
-    const auto list = static_cast<HDROP>(medium.Global());
-    // An empty list is read as one empty path by some systems: neither names a file.
-    const UINT length = dragQueryFile(list, 0xFFFFFFFF, nullptr, 0) == 0 ? 0 : dragQueryFile(list, 0, nullptr, 0);
-    if (length == 0)
+    if (FAILED(data->GetData(&format, medium.Get())) || !medium.Global())
         return std::nullopt;
-    std::wstring path(static_cast<size_t>(length) + 1, L'\0');
-    path.resize(dragQueryFile(list, 0, path.data(), length + 1));
+    const LockedGlobal block(medium.Global());
+    const std::optional<FirstPathPlace> place = FindFirstPath(block.Bytes(), block.Size());
+    if (!place)
+        return std::nullopt;
+    const std::uint8_t* first = block.Bytes() + place->offset;
+    if (place->wide) {
+        std::wstring path(place->length, L'\0');
+        std::memcpy(path.data(), first, place->length * sizeof(wchar_t));
+        return path;
+    }
+    // Measured first, then converted into a text of exactly that size.
+    if (place->length > INT_MAX)
+        return std::nullopt;
+    const auto* ansi = reinterpret_cast<const char*>(first);
+    const int ansiLength = static_cast<int>(place->length);
+    const int length = MultiByteToWideChar(CP_ACP, 0, ansi, ansiLength, nullptr, 0);
+    if (length <= 0)
+        return std::nullopt;
+    std::wstring path(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi, ansiLength, path.data(), length);
     return path;
 }
 
@@ -112,11 +150,28 @@ STDMETHODIMP DropTarget::DragLeave() noexcept
     return S_OK;
 }
 
+// The path is taken here and acted on by the window after the drop has
+// returned; a failure in taking it, too, is reported only then. Whenever
+// the drop takes nothing, the source learns that nothing was done.
 STDMETHODIMP DropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) noexcept
 {
     m_offersFiles = false;
-    *effect = DropEffect(OffersFileList(data), *effect);
-    if (*effect != DROPEFFECT_NONE)
-        m_onDrop(data);
+    const DWORD taken = DropEffect(OffersFileList(data), *effect);
+    *effect = DROPEFFECT_NONE;
+    if (taken == DROPEFFECT_NONE)
+        return S_OK;
+    DroppedFile dropped;
+    try {
+        FaultPoint("drop");
+        std::optional<std::wstring> path = FirstDroppedFile(data);
+        if (!path)
+            return S_OK;
+        dropped.path = std::move(*path);
+    } catch (...) {
+        dropped.failure = std::current_exception();
+    }
+    const bool failed = dropped.failure != nullptr;
+    if (m_onDrop(std::move(dropped)) && !failed)
+        *effect = taken;
     return S_OK;
 }

@@ -7,10 +7,28 @@
 #include <commdlg.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU; // fixed border, no min or max box
+
+// Posted by a drop: the dropped path waits in m_drop.
+constexpr UINT kDropMessage = WM_APP;
+
+// Gives a variable a value for as long as it lives, and then its old one back.
+template <typename T>
+class ScopedValue {
+public:
+    ScopedValue(T& variable, T value) : m_variable(variable), m_old(std::exchange(variable, value)) {}
+    ~ScopedValue() { m_variable = m_old; }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
+
+private:
+    T& m_variable;
+    T m_old;
+};
 
 struct ControlClass {
     const wchar_t* className;
@@ -51,7 +69,7 @@ UniqueFont CreateInterfaceFont()
         throw Failure::FromLastError();
     UniqueFont font(CreateFontIndirectW(&metrics.lfMessageFont));
     if (!font)
-        throw Failure::FromLastError();
+        throw Failure::FromCode(ERROR_NOT_ENOUGH_MEMORY); // GDI gives no reason; it runs out of room
     return font;
 }
 
@@ -60,16 +78,18 @@ void FitToText(HWND label, HFONT font)
 {
     HDC dc = GetDC(label);
     if (!dc)
-        throw Failure::FromLastError();
+        throw Failure::FromCode(ERROR_DC_NOT_FOUND); // GetDC gives no reason
     const HGDIOBJ previous = SelectObject(dc, font);
     wchar_t text[64];
     const int length = GetWindowTextW(label, text, 64);
     SIZE size{};
     const BOOL measured = GetTextExtentPoint32W(dc, text, length, &size);
+    // Read before the calls that tidy up can overwrite it.
+    const DWORD error = measured ? ERROR_SUCCESS : GetLastError();
     SelectObject(dc, previous);
     ReleaseDC(label, dc);
     if (!measured)
-        throw Failure::FromLastError();
+        throw Failure::FromCode(error);
     SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -133,6 +153,10 @@ void MainWindow::Create(int show)
     AcceptDrops();
     m_focus = Control(ControlId::txtPath);
 
+    // A window of fixed size is not maximised over the screen by a launcher
+    // that asks for it; minimised and hidden starts keep their meaning.
+    if (show == SW_SHOWMAXIMIZED)
+        show = SW_SHOWNORMAL;
     ShowWindow(m_hwnd, show);
     UpdateWindow(m_hwnd);
 }
@@ -158,15 +182,31 @@ void MainWindow::CreateControls(int dpi)
     // The frame is created first, which puts it on top of the controls it
     // surrounds; below them, it cannot take a drop or a click meant for them.
     SetWindowPos(Control(ControlId::Frame1), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Screen readers name an edit box after the nearest label before it in
+    // z-order, so the label goes just before the path box. It takes no
+    // focus: the Tab cycle stays as it was.
+    SetWindowPos(Control(ControlId::Label1), Control(ControlId::cmdChoose), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-// Drops onto the path box reach OnDrop through the failure boundary, like
-// every other handler.
+// A drop onto the path box is acted on after it has returned, from the
+// window's own message: through the failure boundary like every other
+// handler, and with the drag source no longer waiting for it.
 void MainWindow::AcceptDrops()
 {
-    m_dropTarget.Attach(DropTarget::Create([this](IDataObject* data) { RunHandler([&] { OnDrop(data); }); }));
+    m_dropTarget.Attach(DropTarget::Create([this](DroppedFile&& dropped) { return TakeDrop(std::move(dropped)); }));
     FaultPoint("start");
     ThrowIfFailed(RegisterDragDrop(Control(ControlId::txtPath), m_dropTarget.Get()));
+}
+
+// A later drop replaces one not yet acted on. None is taken while a modal
+// window of ours is up.
+bool MainWindow::TakeDrop(DroppedFile&& dropped) noexcept
+{
+    if (!m_hwnd || m_modal != Modal::None)
+        return false;
+    m_drop = std::move(dropped);
+    return PostMessageW(m_hwnd, kDropMessage, 0, 0) != 0;
 }
 
 int MainWindow::RunMessageLoop()
@@ -209,7 +249,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     // One handler at a time: while a modal window of ours is up, the window
     // is disabled, and a command that another program sends it anyway does
     // nothing. A failure report stays until it is dismissed.
-    if (m_modal != Modal::None && message == WM_COMMAND)
+    if (m_modal != Modal::None && (message == WM_COMMAND || message == kDropMessage))
         return 0;
     if (m_modal == Modal::Report && message == WM_CLOSE)
         return 0;
@@ -225,6 +265,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case DM_GETDEFID:
         return OnGetDefId();
+    case kDropMessage:
+        OnDrop();
+        return 0;
     case WM_DESTROY:
         // OLE holds the target until it is revoked; the box is still there now.
         RevokeDragDrop(Control(ControlId::txtPath));
@@ -298,19 +341,30 @@ void MainWindow::OnChoose()
         diaPath.Flags = OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT; // 0x802
         diaPath.DialogTitle = L"选择控件";
         diaPath.Filter = L"ActiveX 控件(*.ocx)|*.ocx|动态链接库文件(*.dll)|*.dll";
-        diaPath.ShowOpen(m_hwnd);
+        {
+            const ScopedValue<Modal> modal(m_modal, Modal::Dialog);
+            diaPath.ShowOpen(m_hwnd);
+        }
+        // Closed while the dialog was up: the program ends normally.
+        if (!m_hwnd)
+            return;
         SetText(box, diaPath.FileName());
     } catch (...) {
-        SetText(box, L"");
+        if (m_hwnd)
+            SetText(box, L"");
     }
 }
 
 // Drop: the first dropped path becomes the whole text of the box. Data with
-// no file list, or an empty one, leaves the box as it was.
-void MainWindow::OnDrop(IDataObject* data)
+// no file list, or an empty one, never gets here.
+void MainWindow::OnDrop()
 {
-    if (const std::optional<std::wstring> path = FirstDroppedFile(data))
-        SetText(Control(ControlId::txtPath), *path);
+    std::optional<DroppedFile> dropped = std::exchange(m_drop, std::nullopt);
+    if (!dropped)
+        return;
+    if (dropped->failure)
+        std::rethrow_exception(dropped->failure);
+    SetText(Control(ControlId::txtPath), dropped->path);
 }
 
 void MainWindow::OnRegister(RegistrationAction action)

@@ -13,6 +13,8 @@
 #include <windows.h>
 #include <wrl/client.h>
 
+#include <optional>
+
 class MainWindow {
 public:
     static constexpr const wchar_t* kClassName = L"Brimwell.frmMain";
@@ -47,12 +49,13 @@ private:
 
     void CreateControls(int dpi);
     void AcceptDrops();
+    bool TakeDrop(DroppedFile&& dropped) noexcept;
     void OnActivate(WPARAM wParam);
     void OnCommand(int id);
     LRESULT OnCtlColorStatic(HDC dc, HWND control);
     LRESULT OnGetDefId();
     void OnChoose();
-    void OnDrop(IDataObject* data);
+    void OnDrop();
     void OnRegister(RegistrationAction action);
     void End(int exitCode);
 
@@ -67,6 +70,7 @@ private:
     HWND m_focus = nullptr; // the control to give the focus back to when the window is active again
     CommonDialog diaPath;
     Microsoft::WRL::ComPtr<DropTarget> m_dropTarget; // registered on txtPath while the window exists
+    std::optional<DroppedFile> m_drop; // taken by the drop target, for OnDrop to act on
     Modal m_modal = Modal::None;
     int m_exitCode = kExitNormal;
 };

@@ -16,6 +16,8 @@ void StartRegistration(RegistrationAction action, std::wstring_view path)
     const std::wstring application = SystemPath(kRegistrationUtility);
     // CreateProcessW may write into the command line, so it gets a copy of its own.
     std::wstring commandLine = RegistrationCommandLine(action, path);
+    if (commandLine.size() > kMaxCommandLineLength)
+        throw Failure::FromCode(ERROR_FILENAME_EXCED_RANGE);
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -24,7 +26,7 @@ void StartRegistration(RegistrationAction action, std::wstring_view path)
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process))
-        throw Failure::FromLastError();
+        throw Failure::FromLastError(application); // "%1" in the system's text is the utility
 
     // Nothing waits for the utility: it reports its result itself.
     UniqueHandle processHandle(process.hProcess);

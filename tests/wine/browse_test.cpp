@@ -261,3 +261,44 @@ TEST(Browse, ChoiceLongerThanTheBufferTakesTheFailurePath)
         EXPECT_EQ(TopLevelWindows(brimwell.Id()).size(), 1u);
     }
 }
+
+// While the dialog is up the window is disabled; commands that another
+// program sends it anyway do nothing: no second dialog, no utility, no end.
+TEST(Browse, CommandsSentUnderTheDialogDoNothing)
+{
+    Recorder recorder;
+    Brimwell brimwell;
+    SetPath(brimwell, kTypedBefore);
+    HWND dialog = OpenDialog(brimwell);
+    for (const ControlId button : {ControlId::cmdChoose, ControlId::cmdReg, ControlId::cmdUreg, ControlId::cmdExit}) {
+        SCOPED_TRACE(testing::Message() << button);
+        EXPECT_TRUE(Press(brimwell.Control(button))) << "the press opened something modal";
+        EXPECT_EQ(TopLevelWindows(brimwell.Id(), kDialogClass), std::vector<HWND>{dialog});
+        EXPECT_TRUE(brimwell.Running());
+    }
+    EXPECT_EQ(Path(brimwell), kTypedBefore);
+    EXPECT_EQ(recorder.Count(), 0u) << "a utility was started";
+
+    PostMessageW(GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    ASSERT_TRUE(Closed(dialog));
+    EXPECT_TRUE(WaitUntil([&] { return Path(brimwell).empty(); }));
+    EXPECT_TRUE(brimwell.Running());
+}
+
+// Another program closing the window while the dialog is up ends Brimwell
+// as a close does: at once, with exit code 0 and no report on the way.
+TEST(Browse, ClosingTheWindowUnderTheDialogEndsTheProgramNormally)
+{
+    Brimwell brimwell;
+    HWND dialog = OpenDialog(brimwell);
+    PostMessageW(brimwell.Window(), WM_CLOSE, 0, 0);
+    // Watched without pause: a report would show only for a moment.
+    bool reported = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (brimwell.Running() && std::chrono::steady_clock::now() < end)
+        for (HWND window : TopLevelWindows(brimwell.Id(), kDialogClass))
+            reported = reported || window != dialog;
+    ASSERT_FALSE(brimwell.Running());
+    EXPECT_FALSE(reported);
+    EXPECT_EQ(brimwell.ExitCode(), 0u);
+}

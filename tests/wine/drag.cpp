@@ -1,6 +1,7 @@
 #include "drag.h"
 
 #include <shlobj.h>
+#include <shlwapi.h>
 
 #include <cstring>
 
@@ -36,8 +37,21 @@ IFACEMETHODIMP DataObject::GetData(FORMATETC* format, STGMEDIUM* medium)
     const HRESULT offered = QueryGetData(format);
     if (offered != S_OK)
         return offered;
-    if (m_broken)
+    medium->pUnkForRelease = nullptr;
+    switch (m_handover) {
+    case Handover::Fails:
         return E_UNEXPECTED;
+    case Handover::NullGlobal:
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = nullptr;
+        return S_OK;
+    case Handover::Stream:
+        medium->tymed = TYMED_ISTREAM;
+        medium->pstm = SHCreateMemStream(m_bytes.data(), static_cast<UINT>(m_bytes.size()));
+        return medium->pstm ? S_OK : E_OUTOFMEMORY;
+    case Handover::Global:
+        break;
+    }
     HGLOBAL global = GlobalAlloc(GMEM_MOVEABLE, m_bytes.size());
     if (!global)
         return E_OUTOFMEMORY;
@@ -45,7 +59,6 @@ IFACEMETHODIMP DataObject::GetData(FORMATETC* format, STGMEDIUM* medium)
     GlobalUnlock(global);
     medium->tymed = TYMED_HGLOBAL;
     medium->hGlobal = global;
-    medium->pUnkForRelease = nullptr;
     return S_OK;
 }
 

@@ -29,12 +29,20 @@ public:
     IFACEMETHODIMP_(ULONG) Release() override { return 1; }
 };
 
-// The data to drag; a broken one offers its format and then fails to hand
-// it over with E_UNEXPECTED.
+// How the data hands its bytes over once asked: as the format says, or as
+// a lying source does after offering them.
+enum class Handover {
+    Global,     // in a memory block, as the bytes are
+    Fails,      // GetData fails with E_UNEXPECTED
+    NullGlobal, // a memory medium with no block in it
+    Stream,     // a stream medium instead of the memory block offered
+};
+
+// The data to drag.
 class DataObject final : public OnStack<IDataObject> {
 public:
-    DataObject(CLIPFORMAT format, std::vector<BYTE> bytes, bool broken = false)
-        : m_format(format), m_bytes(std::move(bytes)), m_broken(broken) {}
+    DataObject(CLIPFORMAT format, std::vector<BYTE> bytes, Handover handover = Handover::Global)
+        : m_format(format), m_bytes(std::move(bytes)), m_handover(handover) {}
 
     IFACEMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) override;
     IFACEMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
@@ -53,7 +61,7 @@ public:
 private:
     CLIPFORMAT m_format;
     std::vector<BYTE> m_bytes;
-    bool m_broken;
+    Handover m_handover;
 };
 
 // Drags for `rounds` looks of the drag loop, so that the target sees the

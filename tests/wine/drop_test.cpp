@@ -1,10 +1,13 @@
 // Real OLE drops onto the path box from another process, as the shell makes
 // them, and the whole job from a drop to a registered server.
+#include "drag.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
 #include <oleidl.h>
+#include <shlobj.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,8 +35,8 @@ POINT PointOn(HWND box, Where where)
     return where == Where::Middle ? POINT{(rect.left + rect.right) / 2, y} : POINT{rect.right - 4, y};
 }
 
-// drag_source.exe in a process of its own, dragging a "files", "text" or
-// "broken" kind of data (see there) to the point and dropping it there.
+// drag_source.exe in a process of its own, dragging a kind of data (see
+// there) to the point and dropping it there.
 class DragSource : public Process {
 public:
     DragSource(POINT point, DWORD allowed, DWORD keys, const wchar_t* kind, const std::vector<std::wstring>& items)
@@ -63,6 +66,44 @@ DragResult DragAndDrop(POINT point, DWORD allowed, const wchar_t* kind, const st
     if (code & 0x200)
         throw std::runtime_error("the drag source failed");
     return {code & 0xF, (code >> 4) & 0xF, (code & 0x100) == 0};
+}
+
+// A file-list block as drag_source's "block" kind takes it: in hexadecimal.
+std::wstring Hex(const std::vector<BYTE>& bytes)
+{
+    std::wstring hex;
+    for (BYTE byte : bytes) {
+        wchar_t digits[3];
+        swprintf(digits, 3, L"%02X", byte);
+        hex += digits;
+    }
+    return hex;
+}
+
+// A file list of one path, as a lying source may change it: the list's
+// offset replaced, or bytes cut off its end.
+std::wstring FileListBlock(const std::wstring& path, DWORD offset = sizeof(DROPFILES), size_t cut = 0)
+{
+    std::vector<BYTE> bytes = drag::FileList({path});
+    std::memcpy(bytes.data(), &offset, sizeof offset);
+    bytes.resize(bytes.size() - cut);
+    return Hex(bytes);
+}
+
+// A list of one path in the system's ANSI code page, as older programs drag it.
+std::wstring AnsiFileListBlock(const std::wstring& path)
+{
+    DROPFILES header{};
+    header.pFiles = sizeof header;
+    header.fWide = FALSE;
+    std::vector<BYTE> bytes(sizeof header);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    const int length = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, ansi.data(), length, nullptr, nullptr);
+    bytes.insert(bytes.end(), ansi.begin(), ansi.end()); // its NUL included
+    bytes.push_back(0);
+    return Hex(bytes);
 }
 
 } // namespace
@@ -98,6 +139,8 @@ TEST(Drop, FirstDroppedPathBecomesTheWholeTextOfTheBox)
         {"offered as move only", L"files", {L"D:\\移动.ocx"}, DROPEFFECT_MOVE, Where::Middle, kTypedBefore,
          DROPEFFECT_NONE},
         {"text only", L"text", {L"C:\\文本.ocx"}, kAllEffects, Where::Middle, kTypedBefore, DROPEFFECT_NONE},
+        {"an ANSI list", L"block", {AnsiFileListBlock(L"C:\\中文\\a.ocx")}, kAllEffects, Where::Middle,
+         L"C:\\中文\\a.ocx", DROPEFFECT_COPY},
     };
 
     Brimwell brimwell;
@@ -110,44 +153,72 @@ TEST(Drop, FirstDroppedPathBecomesTheWholeTextOfTheBox)
         EXPECT_TRUE(result.completed);
         EXPECT_EQ(result.shown, c.effect);
         EXPECT_EQ(result.dropped, c.effect);
-        EXPECT_EQ(Text(box), c.expected);
+        // The box takes the path once the drop has returned to the source.
+        EXPECT_TRUE(WaitUntil([&] { return Text(box) == c.expected; })) << testing::PrintToString(Text(box));
     }
     EXPECT_EQ(TopLevelWindows(brimwell.Id()).size(), 1u);
 }
 
-// An empty file list is taken as no list: the box keeps its text.
-TEST(Drop, EmptyFileListLeavesTheBoxAsItWas)
+// Data that offers a file list and then brings no path: the drop takes
+// nothing, tells the source so, and shows nothing; the box keeps its text.
+// A lying source controls every byte of the list, and hands over what it likes.
+TEST(Drop, DataThatBringsNoPathIsIgnored)
 {
+    const std::wstring path = L"C:\\a.ocx";
+    const size_t pathBytes = (path.size() + 1) * sizeof(wchar_t);
+    const DWORD pastTheEnd = static_cast<DWORD>(sizeof(DROPFILES) + pathBytes + sizeof(wchar_t));
+    const struct {
+        const char* what;
+        const wchar_t* kind;
+        std::vector<std::wstring> items;
+    } cases[] = {
+        {"an empty list", L"files", {}},
+        {"only the header", L"block", {FileListBlock(path, sizeof(DROPFILES), pathBytes + sizeof(wchar_t))}},
+        {"the list just past the end", L"block", {FileListBlock(path, pastTheEnd)}},
+        {"the list at 0x40000000", L"block", {FileListBlock(path, 0x40000000)}},
+        {"the list at 0xFFFFFFF0", L"block", {FileListBlock(path, 0xFFFFFFF0)}},
+        {"the list inside the header", L"block", {FileListBlock(path, 8)}},
+        {"no NUL in the block", L"block", {FileListBlock(path, sizeof(DROPFILES), 2 * sizeof(wchar_t))}},
+        {"half a NUL at the end", L"block", {FileListBlock(path, sizeof(DROPFILES), 3)}},
+        {"GetData failing", L"fails", {path}},
+        {"a null memory block", L"null", {path}},
+        {"a stream instead of a memory block", L"stream", {path}},
+    };
     Brimwell brimwell;
     HWND box = brimwell.Control(ControlId::txtPath);
-    SetText(box, kTypedBefore);
-    DragAndDrop(PointOn(box, Where::Middle), kAllEffects, L"files", {});
-    EXPECT_EQ(Text(box), kTypedBefore);
-    EXPECT_TRUE(brimwell.Running());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetText(box, kTypedBefore);
+        const DragResult result = DragAndDrop(PointOn(box, Where::Middle), kAllEffects, c.kind, c.items);
+        EXPECT_TRUE(result.completed);
+        EXPECT_EQ(result.dropped, static_cast<DWORD>(DROPEFFECT_NONE));
+        EXPECT_EQ(Text(box), kTypedBefore);
+        ASSERT_TRUE(brimwell.Running());
+        ASSERT_EQ(TopLevelWindows(brimwell.Id()), std::vector<HWND>{brimwell.Window()}) << "something was shown";
+    }
 }
 
-// The drop handler goes through the window's failure boundary: data that
-// offers a file list and then fails to hand it over is reported, and the
-// program ends once the report is dismissed.
-TEST(Drop, FailureInTheDropIsReportedAndEndsTheProgram)
+// A failure while taking the path is reported only after the drop has
+// returned: the source is never held while the report is up. The report
+// then ends the program, as every failure report does.
+TEST(Drop, AFailureInTakingTheDropIsReportedAfterTheSourceIsReleased)
 {
-    Brimwell brimwell;
+    SetEnvironmentVariableW(L"BRIMWELL_FAULT", L"drop:bad_alloc");
+    Brimwell brimwell(L"", L"", FaultyBrimwellExe());
+    SetEnvironmentVariableW(L"BRIMWELL_FAULT", nullptr);
     HWND box = brimwell.Control(ControlId::txtPath);
-    DragSource source(PointOn(box, Where::Middle), kAllEffects, 0, L"broken", {L"C:\\a.ocx"});
-    HWND report = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (HWND window : TopLevelWindows(brimwell.Id(), L"#32770"))
-            if (GetWindow(window, GW_OWNER) == brimwell.Window())
-                report = window;
-        return report != nullptr;
-    }));
-    // The message box's text is its static control 0xFFFF.
-    EXPECT_NE(Text(GetDlgItem(report, 0xFFFF)).find(L"0x8000FFFF"), std::wstring::npos);
+    SetText(box, kTypedBefore);
+    DragSource source(PointOn(box, Where::Middle), kAllEffects, 0, L"files", {L"C:\\a.ocx"});
+    const std::vector<HWND> reports = WaitForReports(brimwell.Id());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(GetWindow(reports[0], GW_OWNER), brimwell.Window());
+    ASSERT_TRUE(source.WaitForExit()) << "the source is held by the report";
+    EXPECT_EQ(source.ExitCode() & 0x10F, static_cast<DWORD>(DROPEFFECT_NONE)) << "the drop took nothing";
+    EXPECT_NE(MessageText(reports[0]).find(std::to_wstring(ERROR_NOT_ENOUGH_MEMORY)), std::wstring::npos);
 
-    PostMessageW(report, WM_COMMAND, IDOK, 0);
+    PostMessageW(reports[0], WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(brimwell.WaitForExit());
     EXPECT_EQ(brimwell.ExitCode(), 1u);
-    EXPECT_TRUE(source.WaitForExit());
 }
 
 // As a user would do the whole job: drop the server, Register, and Wine's own

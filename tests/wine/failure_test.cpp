@@ -3,6 +3,7 @@
 // fails), it shows one message box with the failure's number and
 // description, which stays until the user dismisses it; the program then
 // ends with exit code 1.
+#include "common/unique_any.h"
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -49,36 +50,60 @@ std::pair<std::wstring, std::wstring> StartFailure()
 
 } // namespace
 
-TEST(FailureReport, NoUtilityToStartIsReportedOnceAndThenTheProgramEnds)
+// The utility missing, or a file that is no program in its place: the
+// system's text for the error, with the utility's path where it names the
+// file concerned.
+TEST(FailureReport, AUtilityThatCannotStartIsReportedOnceAndThenTheProgramEnds)
 {
-    ASSERT_TRUE(DeleteFileW(SystemUtility().c_str()));
-    const auto [number, description] = StartFailure();
-    Brimwell brimwell;
-    SetText(brimwell.Control(ControlId::txtPath), L"C:\\a.ocx");
-    PressKey('R', {VK_MENU});
+    const struct {
+        const char* what;
+        void (*spoil)();
+    } cases[] = {
+        {"missing", [] { ASSERT_TRUE(DeleteFileW(SystemUtility().c_str())); }},
+        {"not a program",
+         [] {
+             const UniqueHandle file(CreateFileW(SystemUtility().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                                 0, nullptr));
+             ASSERT_NE(file.get(), INVALID_HANDLE_VALUE);
+             DWORD written = 0;
+             WriteFile(file.get(), "no program", 10, &written, nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        auto [number, description] = StartFailure();
+        // The file as Brimwell names it: in the system folder that it asks for,
+        // which WoW64 redirects to SysWOW64.
+        wchar_t folder[MAX_PATH];
+        GetSystemDirectoryW(folder, MAX_PATH);
+        const size_t insert = description.find(L"%1");
+        if (insert != std::wstring::npos)
+            description.replace(insert, 2, folder + std::wstring(L"\\regsvr32.exe"));
+        Brimwell brimwell;
+        SetText(brimwell.Control(ControlId::txtPath), L"C:\\a.ocx");
+        PressKey('R', {VK_MENU});
 
-    std::vector<HWND> reports;
-    ASSERT_TRUE(WaitUntil([&] {
-        reports = TopLevelWindows(brimwell.Id(), L"#32770");
-        return !reports.empty();
-    })) << "no failure report";
-    ASSERT_EQ(reports.size(), 1u);
-    std::wstring text;
-    int buttons = 0;
-    for (HWND child : Children(reports[0])) {
-        text += Text(child) + L"\n";
-        buttons += ClassName(child) == L"Button";
+        const std::vector<HWND> reports = WaitForReports(brimwell.Id());
+        ASSERT_EQ(reports.size(), 1u);
+        std::wstring text;
+        int buttons = 0;
+        for (HWND child : Children(reports[0])) {
+            text += Text(child) + L"\n";
+            buttons += ClassName(child) == L"Button";
+        }
+        EXPECT_NE(text.find(number), std::wstring::npos) << "number " << number.c_str();
+        EXPECT_NE(text.find(description), std::wstring::npos) << testing::PrintToString(text);
+        EXPECT_EQ(text.find(L"%1"), std::wstring::npos) << testing::PrintToString(text);
+        EXPECT_EQ(buttons, 1) << "it offers nothing but acknowledging";
+        EXPECT_FALSE(IsWindowEnabled(brimwell.Window())) << "the report is modal";
+
+        BringToFront(reports[0]);
+        PressKey(VK_RETURN);
+        ASSERT_TRUE(brimwell.WaitForExit());
+        EXPECT_EQ(brimwell.ExitCode(), 1u);
+        EXPECT_FALSE(IsWindow(brimwell.Window()));
     }
-    EXPECT_NE(text.find(number), std::wstring::npos) << "number " << number.c_str();
-    EXPECT_NE(text.find(description), std::wstring::npos);
-    EXPECT_EQ(buttons, 1) << "it offers nothing but acknowledging";
-    EXPECT_FALSE(IsWindowEnabled(brimwell.Window())) << "the report is modal";
-
-    BringToFront(reports[0]);
-    PressKey(VK_RETURN);
-    ASSERT_TRUE(brimwell.WaitForExit());
-    EXPECT_EQ(brimwell.ExitCode(), 1u);
-    EXPECT_FALSE(IsWindow(brimwell.Window()));
 }
 
 // What the C++ library throws, from a real call into it, reaches the report

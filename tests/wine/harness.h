@@ -42,8 +42,10 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 class Process {
 public:
     // Starts `exe` with `arguments` after its quoted name, in `folder` (or the
-    // current folder), with the test's own environment.
-    Process(const std::wstring& exe, const std::wstring& arguments = L"", const std::wstring& folder = L"");
+    // current folder), with the test's own environment; `show`, unless -1,
+    // is the show state a launcher asks for (STARTF_USESHOWWINDOW).
+    Process(const std::wstring& exe, const std::wstring& arguments = L"", const std::wstring& folder = L"",
+            int show = -1);
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -66,7 +68,7 @@ private:
 class Brimwell : public Process {
 public:
     explicit Brimwell(const std::wstring& arguments = L"", const std::wstring& folder = L"",
-                      const std::wstring& exe = L"");
+                      const std::wstring& exe = L"", int show = -1);
     HWND Window() const { return m_window; }
     HWND Control(ControlId id) const { return GetDlgItem(m_window, static_cast<int>(id)); }
     // The control that has the keyboard focus (0 when none has).
@@ -79,7 +81,7 @@ private:
 // The path of Brimwell.exe given to the test program.
 std::wstring BrimwellExe();
 void SetBrimwellExe(const std::wstring& path);
-// The test-only copy of Brimwell, built beside the test programs: started with
+// The test-only copy of the Brimwell under test, built beside it: started with
 // BRIMWELL_FAULT="POINT:KIND" in its environment, it throws at that fault
 // point (see fault_points.cpp).
 std::wstring FaultyBrimwellExe();
@@ -115,6 +117,8 @@ std::vector<COLORREF> ScreenPixels(HWND window);
 // Presses a button as a click does and waits for its handler to return;
 // false when it has not returned in time (it shows something modal, say).
 bool Press(HWND button, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+// Input goes into the system's queue and is taken in by the target in its
+// own time, in the order given: a test waits for what it should bring about.
 // Keys typed as a user would, into the foreground window.
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 // Text typed as a user would, character by character, into the foreground window.
@@ -170,5 +174,7 @@ std::wstring SystemUtility();
 void CopyOrThrow(const std::wstring& from, const std::wstring& to);
 // The test server's file while it is registered; empty while it is not.
 std::wstring RegisteredTestServer();
+// The process that registered it, as "32-bit C:\...\regsvr32.exe".
+std::wstring TestServerHost();
 
 } // namespace harness

@@ -2,18 +2,7 @@
 // and bringing a window to the front.
 #include "harness.h"
 
-#include <thread>
-
 namespace harness {
-namespace {
-
-// Lets the target's thread take the input in before the test looks.
-void LetInputArrive()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-}
-
-} // namespace
 
 bool Press(HWND button, std::chrono::milliseconds timeout)
 {
@@ -38,7 +27,6 @@ void PressKey(WORD key, std::initializer_list<WORD> modifiers)
     for (auto it = modifiers.end(); it != modifiers.begin();)
         add(*--it, true);
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    LetInputArrive();
 }
 
 void TypeText(const std::wstring& text)
@@ -54,7 +42,6 @@ void TypeText(const std::wstring& text)
         inputs.push_back(input);
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    LetInputArrive();
 }
 
 void ClickAt(POINT screenPoint)
@@ -65,7 +52,6 @@ void ClickAt(POINT screenPoint)
     inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, inputs, sizeof(INPUT));
-    LetInputArrive();
 }
 
 void BringToFront(HWND window)

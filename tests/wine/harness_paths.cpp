@@ -65,7 +65,9 @@ void SetBrimwellExe(const std::wstring& path)
 
 std::wstring FaultyBrimwellExe()
 {
-    return ProgramFolder() + L"\\brimwell_faults.exe";
+    // Each build of Brimwell has its fault-point copy beside it, made by the
+    // same compiler.
+    return Folder(BrimwellExe()) + L"\\brimwell_faults.exe";
 }
 
 bool UnderWow64()
@@ -90,14 +92,28 @@ void CopyOrThrow(const std::wstring& from, const std::wstring& to)
         ThrowLastError("CopyFile");
 }
 
+namespace {
+
+std::wstring TestServerValue(const wchar_t* name)
+{
+    wchar_t value[2 * MAX_PATH] = L"";
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Brimwell Tests\\TestServer", name, RRF_RT_REG_SZ, nullptr,
+                     value, &size) != ERROR_SUCCESS)
+        return {};
+    return value;
+}
+
+} // namespace
+
 std::wstring RegisteredTestServer()
 {
-    wchar_t path[MAX_PATH] = L"";
-    DWORD size = sizeof path;
-    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Brimwell Tests\\TestServer", L"Path", RRF_RT_REG_SZ, nullptr,
-                     path, &size) != ERROR_SUCCESS)
-        return {};
-    return path;
+    return TestServerValue(L"Path");
+}
+
+std::wstring TestServerHost()
+{
+    return TestServerValue(L"Host");
 }
 
 } // namespace harness

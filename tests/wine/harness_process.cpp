@@ -25,13 +25,17 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
-Process::Process(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder)
+Process::Process(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder, int show)
 {
     std::wstring commandLine = L"\"" + exe + L"\"";
     if (!arguments.empty())
         commandLine += L" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    if (show != -1) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(show);
+    }
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &info))
@@ -66,8 +70,8 @@ DWORD Process::ExitCode() const
     return code;
 }
 
-Brimwell::Brimwell(const std::wstring& arguments, const std::wstring& folder, const std::wstring& exe)
-    : Process(exe.empty() ? BrimwellExe() : exe, arguments, folder)
+Brimwell::Brimwell(const std::wstring& arguments, const std::wstring& folder, const std::wstring& exe, int show)
+    : Process(exe.empty() ? BrimwellExe() : exe, arguments, folder, show)
 {
     // Shown and active, with the focus placed: the window is ready for a user.
     // A cold Wine start on a busy machine can take many seconds.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
 using namespace harness;
 
@@ -89,8 +88,7 @@ TEST(Registration, QuickPressesStartOneUtilityEach)
         L"regsvr32.exe -u \"C:\\a.ocx\"",
     };
     EXPECT_EQ(recorder.Lines(3), expected);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(recorder.Count(), 3u);
+    EXPECT_FALSE(WaitUntil([&] { return recorder.Count() > 3; }, std::chrono::milliseconds(300)));
 }
 
 TEST(Registration, APressChangesNothingInTheWindow)
@@ -106,4 +104,49 @@ TEST(Registration, APressChangesNothingInTheWindow)
         EXPECT_TRUE(StateOf(brimwell) == before) << "after a press of " << action.button;
     }
     EXPECT_TRUE(brimwell.Running());
+}
+
+// Process creation takes a command line of at most 32,766 characters and its
+// NUL. One of that length reaches the utility whole; a longer one starts
+// nothing and is reported, rather than being cut short to another file name.
+TEST(Registration, ACommandLinePastTheSystemsLimitStartsNothingAndIsReported)
+{
+    constexpr size_t kLimit = 32766;
+    const struct {
+        ControlId button;
+        const wchar_t* prefix;
+        size_t lineLength;
+    } cases[] = {
+        {ControlId::cmdReg, L"regsvr32.exe ", kLimit},
+        {ControlId::cmdUreg, L"regsvr32.exe -u ", kLimit},
+        {ControlId::cmdReg, L"regsvr32.exe ", kLimit + 1},
+        {ControlId::cmdUreg, L"regsvr32.exe -u ", kLimit + 1},
+        {ControlId::cmdReg, L"regsvr32.exe ", 100000},
+    };
+    Recorder recorder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.button << ", " << c.lineLength << " characters");
+        recorder.Clear();
+        const std::wstring prefix = c.prefix;
+        const std::wstring path = L"C:\\" + std::wstring(c.lineLength - prefix.size() - 2 - 9, L'p') + L"\\x.ocx";
+        const std::wstring line = prefix + L"\"" + path + L"\"";
+        ASSERT_EQ(line.size(), c.lineLength);
+        Brimwell brimwell;
+        SetText(brimwell.Control(ControlId::txtPath), path);
+        PostMessageW(brimwell.Control(c.button), BM_CLICK, 0, 0);
+        if (c.lineLength <= kLimit) {
+            const std::vector<std::wstring> lines = recorder.Lines(1);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_TRUE(lines[0] == line) << "received " << lines[0].size() << " characters";
+            continue;
+        }
+        const std::vector<HWND> reports = WaitForReports(brimwell.Id());
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(MessageText(reports[0]).find(L"错误号：" + std::to_wstring(ERROR_FILENAME_EXCED_RANGE) + L"\n"),
+                  std::wstring::npos);
+        PostMessageW(reports[0], WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(brimwell.WaitForExit());
+        EXPECT_EQ(brimwell.ExitCode(), 1u);
+        EXPECT_EQ(recorder.Count(), 0u) << "a utility was started";
+    }
 }

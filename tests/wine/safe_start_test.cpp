@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 using namespace harness;
 
@@ -44,8 +43,8 @@ TEST(SafeStart, APlantedRegsvr32IsNotRun)
         SetText(brimwell.Control(ControlId::txtPath), L"C:\\a.ocx");
         EXPECT_TRUE(Press(brimwell.Control(ControlId::cmdReg)));
         const auto starts = recorder.Starts(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ASSERT_EQ(recorder.Count(), 1u);
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_FALSE(WaitUntil([&] { return recorder.Count() > 1; }, std::chrono::milliseconds(300)));
         EXPECT_EQ(Lower(starts[0].program), Lower(SystemUtility()));
         EXPECT_EQ(starts[0].commandLine, L"regsvr32.exe \"C:\\a.ocx\"");
     }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
 
 using namespace harness;
 
@@ -51,6 +50,23 @@ TEST(Window, HasItsCaptionAndAFixedBorderCentredOnTheScreen)
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
     EXPECT_LE(std::abs((frame.left + frame.right) - (workArea.left + workArea.right)), 1);
     EXPECT_LE(std::abs((frame.top + frame.bottom) - (workArea.top + workArea.bottom)), 1);
+}
+
+// A launcher's maximised start does not stretch the fixed-size window over
+// the screen: it is shown as it always is.
+TEST(Window, AMaximisedStartShowsTheWindowNormally)
+{
+    RECT normal{};
+    {
+        Brimwell brimwell;
+        GetWindowRect(brimwell.Window(), &normal);
+    }
+    Brimwell brimwell(L"", L"", L"", SW_SHOWMAXIMIZED);
+    EXPECT_FALSE(IsZoomed(brimwell.Window()));
+    RECT shown{};
+    GetWindowRect(brimwell.Window(), &shown);
+    EXPECT_TRUE(EqualRect(&shown, &normal)) << shown.left << "," << shown.top << " " << shown.right - shown.left
+                                            << "x" << shown.bottom - shown.top;
 }
 
 TEST(Window, ShowsEveryControlWithItsClassAndText)
@@ -114,13 +130,15 @@ TEST(Keyboard, FocusStartsInThePathBoxAndTabCyclesBothWays)
                                  ControlId::txtPath};
     for (ControlId expected : forward) {
         PressKey(VK_TAB);
-        EXPECT_EQ(brimwell.FocusedControl(), expected) << "Tab";
+        EXPECT_TRUE(WaitUntil([&] { return brimwell.FocusedControl() == expected; }))
+            << "Tab: " << brimwell.FocusedControl() << " instead of " << expected;
     }
     const ControlId backward[] = {ControlId::cmdChoose, ControlId::cmdReg, ControlId::cmdUreg, ControlId::cmdExit,
                                   ControlId::txtPath};
     for (ControlId expected : backward) {
         PressKey(VK_TAB, {VK_SHIFT});
-        EXPECT_EQ(brimwell.FocusedControl(), expected) << "Shift+Tab";
+        EXPECT_TRUE(WaitUntil([&] { return brimwell.FocusedControl() == expected; }))
+            << "Shift+Tab: " << brimwell.FocusedControl() << " instead of " << expected;
     }
 }
 
@@ -141,13 +159,18 @@ TEST(Keyboard, EnterAndEscInThePathBoxDoNothing)
     SetText(path, L"C:\\a.ocx");
     PressKey(VK_RETURN);
     PressKey(VK_ESCAPE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Keys are taken in order: once a typed character lands in the box,
+    // Enter and Esc have been handled.
+    SendMessageW(path, EM_SETSEL, 0, 0);
+    TypeText(L"z");
+    ASSERT_TRUE(WaitUntil([&] { return Text(path) == L"zC:\\a.ocx"; })) << testing::PrintToString(Text(path));
 
     EXPECT_TRUE(brimwell.Running());
-    EXPECT_EQ(recorder.Count(), 0u) << "a registration button was pressed";
     EXPECT_EQ(TopLevelWindows(brimwell.Id()), std::vector<HWND>{brimwell.Window()}) << "a dialog opened";
-    EXPECT_EQ(Text(path), L"C:\\a.ocx");
     EXPECT_EQ(Focus(brimwell.Window()), path);
+    // A utility started by a press would record its start a moment later.
+    EXPECT_FALSE(WaitUntil([&] { return recorder.Count() > 0; }, std::chrono::milliseconds(500)))
+        << "a registration button was pressed";
 }
 
 TEST(Keyboard, AltRAndAltUStartOneUtilityEach)
@@ -166,8 +189,8 @@ TEST(Keyboard, AltRAndAltUStartOneUtilityEach)
         recorder.Clear();
         PressKey(c.key, {VK_MENU});
         EXPECT_EQ(recorder.Lines(1), std::vector<std::wstring>{c.commandLine});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_EQ(recorder.Count(), 1u) << "Alt+" << static_cast<char>(c.key) << " started more than one";
+        EXPECT_FALSE(WaitUntil([&] { return recorder.Count() > 1; }, std::chrono::milliseconds(300)))
+            << "Alt+" << static_cast<char>(c.key) << " started more than one";
     }
 }
 
@@ -178,7 +201,7 @@ TEST(Activation, SwitchingAwayAndBackKeepsTheFocus)
     Brimwell brimwell;
     for (int i = 0; i < 3; ++i)
         PressKey(VK_TAB); // cmdExit, cmdUreg, cmdReg
-    ASSERT_EQ(brimwell.FocusedControl(), ControlId::cmdReg);
+    ASSERT_TRUE(WaitUntil([&] { return brimwell.FocusedControl() == ControlId::cmdReg; }));
 
     const UniqueAny<HWND, DestroyWindow> other(CreateWindowExW(0, L"STATIC", L"another program",
                                                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
@@ -186,7 +209,7 @@ TEST(Activation, SwitchingAwayAndBackKeepsTheFocus)
     ASSERT_TRUE(other);
     BringToFront(other.get());
     ASSERT_EQ(GetForegroundWindow(), other.get());
-    EXPECT_EQ(Focus(brimwell.Window()), nullptr) << "Brimwell is still active";
+    EXPECT_TRUE(WaitUntil([&] { return Focus(brimwell.Window()) == nullptr; })) << "Brimwell is still active";
 
     BringToFront(brimwell.Window());
     ASSERT_EQ(GetForegroundWindow(), brimwell.Window());
