@@ -1,15 +1,19 @@
 // Measures what a user of Brimwell waits for, and what the window costs as
-// work grows. The machines are shared and noisy, so every time and size is
-// set against a baseline measured in the same run, in launches that take
-// turns with ours:
-// - start-up and idle memory against a bare window with one edit box;
-// - a press of cmdReg against a bare CreateProcessW of the same command line.
-// Then a long run of presses, and of drops when the window takes them, reads
-// the handle, object and memory counts and times a message round trip.
+// work grows, against floors built alongside it. The machines are shared and
+// noisy, so every figure is a ratio of runs that take turns with each other,
+// the first of a pair alternating, and the fair floor runs against itself in
+// the same turns, which shows how far an identical program strays:
+// - start-up until idle and idle memory against the fair floor (the least a
+//   correct program with this window does), and against a bare window;
+// - a press of cmdReg against the fair floor's own Register button, and
+//   against a bare CreateProcessW of the same command line.
+// Then a long run of presses, and of drops, reads the handle, object and
+// memory counts and times a message round trip. bench/method.md explains it.
 //
-// bench BRIMWELL_EXE BARE_WINDOW_EXE (Linux paths, as Wine's Z: drive sees
-// them). The report goes to standard output as Markdown, progress to
-// standard error. The recorder of the tests stands in for regsvr32.exe.
+// bench BRIMWELL_EXE FAIR_FLOOR_EXE BARE_WINDOW_EXE (Linux paths, as Wine's
+// Z: drive sees them). The report goes to standard output as Markdown,
+// progress to standard error. The recorder of the tests stands in for
+// regsvr32.exe.
 #include "drag.h"
 #include "harness.h"
 #include "main_window/layout.h"
@@ -25,8 +29,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -34,14 +40,12 @@
 
 namespace {
 
-constexpr int kLaunchPairs = 40; // start-ups of each program
-constexpr int kPressPairs = 100; // presses, and bare starts of the utility
-constexpr int kWarmUps = 2; // of each, not counted: the first starts fill caches
+constexpr int kLaunchRounds = 30; // start-ups of each pair of programs
+constexpr int kPressRounds = 100; // presses of each pair
+constexpr int kWarmUps = 2; // rounds not counted: the first starts fill caches
 constexpr DWORD kSettleMs = 300; // before the counts of an idle process are read
 
-constexpr double kStartUpGoal = 1.10;
-constexpr double kPressGoal = 1.10;
-constexpr double kMemoryGoal = 1.25;
+constexpr double kMemoryGoal = 1.03; // of the fair floor
 
 const wchar_t* const kPath = L"C:\\Brimwell bench\\control.ocx";
 const wchar_t* const kDropPaths[] = {L"C:\\Brimwell bench\\a.ocx", L"C:\\Brimwell bench\\b.ocx"};
@@ -54,7 +58,7 @@ void Progress(const char* what)
 }
 
 // The process's window once it is shown, active and has the focus in its
-// edit box (txtPath's id in both programs), else null.
+// edit box (txtPath's id in every program), else null.
 HWND ReadyWindow(DWORD processId)
 {
     HWND window = GetForegroundWindow();
@@ -70,8 +74,19 @@ struct Launch {
     Usage idle;
 };
 
-// From process creation until the window is ready for a user, polled every
-// millisecond; then the counts of the idle process.
+// A message sent to the window and answered: what a user's input waits for.
+double RoundTripMs(HWND window)
+{
+    const double start = NowMs();
+    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, nullptr))
+        Fail("The window did not answer");
+    return NowMs() - start;
+}
+
+// From process creation until the window is idle: ready for a user (polled
+// every millisecond) and a message round trip answered, so that its thread
+// has reached its message loop and painted. Then the counts of the idle
+// process.
 Launch StartUp(const std::wstring& exe)
 {
     const double start = NowMs();
@@ -82,6 +97,7 @@ Launch StartUp(const std::wstring& exe)
             throw std::runtime_error("The window of a launch did not become ready");
         Sleep(1);
     }
+    RoundTripMs(window);
     Launch launch{NowMs() - start, {}};
     Sleep(kSettleMs);
     launch.idle = ReadUsage(process);
@@ -99,19 +115,10 @@ struct Running {
         harness::WaitUntil([&] { return (window = ReadyWindow(process.Id())) != nullptr; },
                            std::chrono::milliseconds(kTimeoutMs));
         if (!window)
-            throw std::runtime_error("Brimwell's window did not become ready");
+            throw std::runtime_error("A window to drive did not become ready");
     }
     HWND Control(ControlId id) const { return GetDlgItem(window, static_cast<int>(id)); }
 };
-
-// A message sent to the window and answered: what a user's input waits for.
-double RoundTripMs(HWND window)
-{
-    const double start = NowMs();
-    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, nullptr))
-        Fail("The window did not answer");
-    return NowMs() - start;
-}
 
 // The runs of the utility's stand-in, the recorder: when the system reported
 // each one's process, and that each got the command line of a press.
@@ -199,54 +206,87 @@ std::optional<Growth> Grow(const Running& running, Run run)
     return growth;
 }
 
-// Runs ours and the baseline in turn, each first in every other pair so that
-// neither gains from the other's traces; keeps the results after the warm-ups.
-template <typename Ours, typename Baseline, typename Result>
-void TakeTurns(Ours ours, Baseline baseline, int pairs, std::vector<Result>& oursResults,
-               std::vector<Result>& baselineResults)
+// Two measurements that take turns, and what each gave.
+template <typename Result>
+struct Pair {
+    Pair() = default;
+    Pair(std::function<Result()> a, std::function<Result()> b) : first(std::move(a)), second(std::move(b)) {}
+
+    std::function<Result()> first, second;
+    std::vector<Result> firsts, seconds;
+};
+
+// Each round runs every pair once, in an order shuffled anew every round;
+// within a pair the one that goes first alternates from round to round, so
+// that neither gains from the other's traces. A fixed order of the pairs
+// would not do: the first of a pair would always follow the same program,
+// and what a program leaves behind as it ends (Wine's clean-up of its
+// process and window) falls on the start that follows it. The warm-up
+// rounds are not kept.
+template <typename Result>
+void TakeTurns(int rounds, std::vector<Pair<Result>*> pairs)
 {
-    for (int i = 0; i < kWarmUps + pairs; ++i) {
-        const bool oursFirst = i % 2 == 0;
-        const Result first = oursFirst ? ours() : baseline();
-        const Result second = oursFirst ? baseline() : ours();
-        if (i < kWarmUps)
-            continue;
-        oursResults.push_back(oursFirst ? first : second);
-        baselineResults.push_back(oursFirst ? second : first);
+    std::mt19937 random(1); // the same order in every run
+    for (int i = 0; i < kWarmUps + rounds; ++i) {
+        std::shuffle(pairs.begin(), pairs.end(), random);
+        for (Pair<Result>* pair : pairs) {
+            const bool inOrder = i % 2 == 0;
+            const Result a = inOrder ? pair->first() : pair->second();
+            const Result b = inOrder ? pair->second() : pair->first();
+            if (i < kWarmUps)
+                continue;
+            pair->firsts.push_back(inOrder ? a : b);
+            pair->seconds.push_back(inOrder ? b : a);
+        }
     }
 }
 
-int Run(const std::wstring& brimwell, const std::wstring& bareWindow)
+// A ready window of a program with the component path in its box.
+struct PressWindow {
+    Running running;
+    HWND button;
+    explicit PressWindow(const std::wstring& exe) : running(exe), button(running.Control(ControlId::cmdReg))
+    {
+        SetWindowTextW(running.Control(ControlId::txtPath), kPath);
+    }
+};
+
+int Run(const std::wstring& brimwell, const std::wstring& floor, const std::wstring& bareWindow)
 {
     const double begun = NowMs();
     UtilityRuns utility;
 
-    Progress("start-up and idle memory, Brimwell and the bare window in turn");
-    std::vector<Launch> ours, bare;
-    TakeTurns([&] { return StartUp(brimwell); }, [&] { return StartUp(bareWindow); }, kLaunchPairs, ours, bare);
+    Progress("start-up and idle memory: Brimwell, the fair floor and the bare window in turn");
+    auto launch = [](const std::wstring& exe) { return [&exe] { return StartUp(exe); }; };
+    Pair<Launch> overFloor{launch(brimwell), launch(floor)};
+    Pair<Launch> floorOverFloor{launch(floor), launch(floor)};
+    Pair<Launch> overBare{launch(brimwell), launch(bareWindow)};
+    TakeTurns<Launch>(kLaunchRounds, {&overFloor, &floorOverFloor, &overBare});
 
-    Progress("presses of cmdReg and bare starts of the utility in turn");
-    std::vector<PressTiming> presses, starts;
+    Progress("presses of cmdReg, of the fair floor's Register and bare starts of the utility in turn");
     std::vector<double> pressRoundTrips;
+    Pair<PressTiming> pressOverFloor, floorPressOverFloor, pressOverStart;
     {
-        Running window(brimwell);
-        SetWindowTextW(window.Control(ControlId::txtPath), kPath);
-        HWND button = window.Control(ControlId::cmdReg);
-        auto press = [&] {
-            const PressTiming timing = Press(button, utility);
-            pressRoundTrips.push_back(RoundTripMs(window.window));
+        PressWindow ours(brimwell), floor1(floor), floor2(floor);
+        auto press = [&](const PressWindow& window) {
+            return [&] { return Press(window.button, utility); };
+        };
+        auto oursAndRoundTrip = [&] {
+            const PressTiming timing = Press(ours.button, utility);
+            pressRoundTrips.push_back(RoundTripMs(ours.running.window));
             return timing;
         };
-        TakeTurns(press, [&] { return StartUtility(utility); }, kPressPairs, presses, starts);
+        pressOverFloor = Pair<PressTiming>(oursAndRoundTrip, press(floor1));
+        floorPressOverFloor = Pair<PressTiming>(press(floor2), press(floor1));
+        pressOverStart = Pair<PressTiming>(oursAndRoundTrip, [&] { return StartUtility(utility); });
+        TakeTurns<PressTiming>(kPressRounds, {&pressOverFloor, &floorPressOverFloor, &pressOverStart});
     }
 
     Progress("1,000 presses");
     const Growth pressGrowth = [&] {
-        Running window(brimwell);
-        SetWindowTextW(window.Control(ControlId::txtPath), kPath);
-        HWND button = window.Control(ControlId::cmdReg);
-        return *Grow(window, [&](int) {
-            Press(button, utility);
+        PressWindow window(brimwell);
+        return *Grow(window.running, [&](int) {
+            Press(window.button, utility);
             return true;
         });
     }();
@@ -270,33 +310,58 @@ int Run(const std::wstring& brimwell, const std::wstring& bareWindow)
     }();
 
     // --- The report ---
-    printf("Medians, with the quartiles in brackets; a ratio is the median of the ratios of launches that\n"
-           "took turns. %d start-ups of each program and %d presses and bare starts (after %d of each\n"
-           "not counted); the growth runs on one window each.\n\n",
-           kLaunchPairs, kPressPairs, kWarmUps);
-    printf("| Figure | Brimwell | Baseline | Ratio | Goal | |\n|---|---|---|---|---|---|\n");
-    RatioRow("1. Start-up until shown, active, focus in `txtPath` (ms); baseline: bare window", Field(ours, &Launch::ms),
-             Field(bare, &Launch::ms), 1, kStartUpGoal);
-    RatioRow("2. Press of `cmdReg` until the utility's process exists (ms); baseline: bare `CreateProcessW`",
-             Field(presses, &PressTiming::exists), Field(starts, &PressTiming::exists), 2, kPressGoal);
-    RatioRow("2b. For the record: until the press returns, against `CreateProcessW` returning (ms)",
-             Field(presses, &PressTiming::returned), Field(starts, &PressTiming::returned), 2, 0);
-    RatioRow("3a. Idle private bytes (KiB); baseline: bare window",
-             Field(ours, [](const Launch& l) { return l.idle.privateKiB; }),
-             Field(bare, [](const Launch& l) { return l.idle.privateKiB; }), 0, kMemoryGoal);
-    RatioRow("3b. Idle working set (KiB); baseline: bare window",
-             Field(ours, [](const Launch& l) { return l.idle.workingSetKiB; }),
-             Field(bare, [](const Launch& l) { return l.idle.workingSetKiB; }), 0, kMemoryGoal);
+    const auto ms = &Launch::ms;
+    const auto privateKiB = [](const Launch& l) { return l.idle.privateKiB; };
+    const auto workingSetKiB = [](const Launch& l) { return l.idle.workingSetKiB; };
+    const auto exists = &PressTiming::exists;
+    const auto returned = &PressTiming::returned;
+    const std::vector<double> floorStartUps = Ratios(Field(floorOverFloor.firsts, ms), Field(floorOverFloor.seconds, ms));
+    const std::vector<double> floorPresses =
+        Ratios(Field(floorPressOverFloor.firsts, exists), Field(floorPressOverFloor.seconds, exists));
+    const std::vector<double> floorReturns =
+        Ratios(Field(floorPressOverFloor.firsts, returned), Field(floorPressOverFloor.seconds, returned));
+
+    printf("Medians, with the quartiles in brackets; a ratio is the median of the ratios of runs that took\n"
+           "turns, the first alternating. %d rounds of start-ups and %d of presses (after %d of each not\n"
+           "counted); the growth runs on one window each.\n\n",
+           kLaunchRounds, kPressRounds, kWarmUps);
+    TableHeader();
+    RatioRow("1. Start-up until idle (ms); floor: the fair floor", Field(overFloor.firsts, ms),
+             Field(overFloor.seconds, ms), floorStartUps, 1, Goal::WithinSpread());
+    RatioRow("1b. For reference: start-up until idle; floor: the bare window", Field(overBare.firsts, ms),
+             Field(overBare.seconds, ms), floorStartUps, 1, Goal::None());
+    RatioRow("2. Press of `cmdReg` until the utility's process exists (ms); floor: the fair floor's Register",
+             Field(pressOverFloor.firsts, exists), Field(pressOverFloor.seconds, exists), floorPresses, 2,
+             Goal::WithinSpread());
+    RatioRow("2b. For reference: the same; floor: a bare `CreateProcessW`", Field(pressOverStart.firsts, exists),
+             Field(pressOverStart.seconds, exists), floorPresses, 2, Goal::None());
+    RatioRow("2c. For the record: until the press returns (ms); floor: the fair floor's Register",
+             Field(pressOverFloor.firsts, returned), Field(pressOverFloor.seconds, returned), floorReturns, 2,
+             Goal::None());
+    RatioRow("3a. Idle private bytes (KiB); floor: the fair floor", Field(overFloor.firsts, privateKiB),
+             Field(overFloor.seconds, privateKiB),
+             Ratios(Field(floorOverFloor.firsts, privateKiB), Field(floorOverFloor.seconds, privateKiB)), 0,
+             Goal::AtMost(kMemoryGoal));
+    RatioRow("3b. Idle working set (KiB); floor: the fair floor", Field(overFloor.firsts, workingSetKiB),
+             Field(overFloor.seconds, workingSetKiB),
+             Ratios(Field(floorOverFloor.firsts, workingSetKiB), Field(floorOverFloor.seconds, workingSetKiB)), 0,
+             Goal::AtMost(kMemoryGoal));
+    RatioRow("3c. For reference: idle private bytes (KiB); floor: the bare window", Field(overBare.firsts, privateKiB),
+             Field(overBare.seconds, privateKiB), {}, 0, Goal::None());
+    RatioRow("3d. For reference: idle working set (KiB); floor: the bare window",
+             Field(overBare.firsts, workingSetKiB), Field(overBare.seconds, workingSetKiB), {}, 0, Goal::None());
     printf("\nA press reaches the window as a message from another process: a WM_NULL round trip to the "
            "window took %s ms in the same run.\n",
            Cell(Quartiles(pressRoundTrips), 3).c_str());
-    const Usage& idle = ours.back().idle;
-    const Usage& idleBare = bare.back().idle;
-    printf("\nIdle counts, Brimwell and the bare window: handles %s and %s, GDI objects %s and %s, USER objects "
-           "%s and %s, windows %ld and %ld.\n\n",
-           Count(idle.handles).c_str(), Count(idleBare.handles).c_str(), Count(idle.gdiObjects).c_str(),
-           Count(idleBare.gdiObjects).c_str(), Count(idle.userObjects).c_str(), Count(idleBare.userObjects).c_str(),
-           idle.windows, idleBare.windows);
+    const Usage& idle = overFloor.firsts.back().idle;
+    const Usage& idleFloor = overFloor.seconds.back().idle;
+    const Usage& idleBare = overBare.seconds.back().idle;
+    printf("\nIdle counts of Brimwell, the fair floor and the bare window: handles %s, %s and %s; GDI objects "
+           "%s, %s and %s; USER objects %s, %s and %s; windows %ld, %ld and %ld.\n\n",
+           Count(idle.handles).c_str(), Count(idleFloor.handles).c_str(), Count(idleBare.handles).c_str(),
+           Count(idle.gdiObjects).c_str(), Count(idleFloor.gdiObjects).c_str(), Count(idleBare.gdiObjects).c_str(),
+           Count(idle.userObjects).c_str(), Count(idleFloor.userObjects).c_str(),
+           Count(idleBare.userObjects).c_str(), idle.windows, idleFloor.windows, idleBare.windows);
 
     printf("### 4. Growth: presses of `cmdReg`\n\n");
     GrowthTable("presses", pressGrowth);
@@ -314,8 +379,8 @@ int Run(const std::wstring& brimwell, const std::wstring& bareWindow)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: bench BRIMWELL_EXE BARE_WINDOW_EXE\n");
+    if (argc != 4) {
+        fprintf(stderr, "usage: bench BRIMWELL_EXE FAIR_FLOOR_EXE BARE_WINDOW_EXE\n");
         return 2;
     }
     // The report is Markdown in UTF-8, with Unix line ends.
@@ -326,7 +391,7 @@ int main(int argc, char** argv)
     }
     int result = 1;
     try {
-        result = Run(harness::WindowsPath(argv[1]), harness::WindowsPath(argv[2]));
+        result = Run(harness::WindowsPath(argv[1]), harness::WindowsPath(argv[2]), harness::WindowsPath(argv[3]));
     } catch (const std::exception& failure) {
         fprintf(stderr, "bench: %s\n", failure.what());
     }

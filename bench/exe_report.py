@@ -13,7 +13,8 @@ SYSTEM_DLLS = {
     "msvcrt.dll", "ole32.dll", "oleaut32.dll", "shell32.dll", "shlwapi.dll",
     "user32.dll", "uxtheme.dll",
 }
-GOAL_BYTES = 300 * 1024
+GOAL_BYTES = 128 * 1024
+AIM_BYTES = 100 * 1024
 
 
 def icon_images(pe):
@@ -30,8 +31,10 @@ def main(path):
     size = os.path.getsize(path)
     dlls = sorted(entry.dll.decode() for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []))
     others = [dll for dll in dlls if dll.lower() not in SYSTEM_DLLS and not dll.lower().startswith("api-ms-win-")]
+    verdict = lambda limit: "met" if size <= limit else "**missed**"
     print(f"- Size: {size:,} bytes ({size / 1024:.1f} KiB), {icon_images(pe)} icon images included; "
-          f"aim ≤ {GOAL_BYTES // 1024} KiB: {'met' if size <= GOAL_BYTES else '**missed**'}.")
+          f"goal ≤ {GOAL_BYTES // 1024} KiB: {verdict(GOAL_BYTES)}; aim ≤ {AIM_BYTES // 1024} KiB: "
+          f"{verdict(AIM_BYTES)}.")
     print(f"- Imports: {', '.join(dlls)}.")
     print(f"- One file needing only system DLLs: {'yes' if not others else '**no**, also ' + ', '.join(others)}.")
 

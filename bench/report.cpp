@@ -69,15 +69,30 @@ std::string Cell(const Spread& spread, int decimals)
            Number(spread.high, decimals) + ")";
 }
 
-// A figure with no goal (0) is printed for the record.
-void RatioRow(const char* figure, const std::vector<double>& ours, const std::vector<double>& baseline,
-              int decimals, double goal)
+void TableHeader()
 {
-    const Spread ratio = Quartiles(Ratios(ours, baseline));
-    const std::string target = goal ? "≤ " + Number(goal, 2) : "";
-    printf("| %s | %s | %s | %s | %s | %s |\n", figure, Cell(Quartiles(ours), decimals).c_str(),
-           Cell(Quartiles(baseline), decimals).c_str(), Cell(ratio, 3).c_str(), target.c_str(),
-           goal ? Verdict(ratio.median <= goal) : "");
+    printf("| Figure | Brimwell | Floor | Ratio | Floor against itself | Goal | |\n"
+           "|---|---|---|---|---|---|---|\n");
+}
+
+void RatioRow(const char* figure, const std::vector<double>& ours, const std::vector<double>& floor,
+              const std::vector<double>& floorAgainstItself, int decimals, Goal goal)
+{
+    const Spread ratio = Quartiles(Ratios(ours, floor));
+    const bool spread = !floorAgainstItself.empty();
+    const Spread itself = spread ? Quartiles(floorAgainstItself) : Spread{};
+    std::string target;
+    bool met = false;
+    if (goal.bound > 0) {
+        target = "≤ " + Number(goal.bound, 2);
+        met = ratio.median <= goal.bound;
+    } else if (goal.bound < 0 && spread) {
+        target = "within the floor's spread (≤ " + Number(itself.high, 3) + ")";
+        met = ratio.median <= itself.high;
+    }
+    printf("| %s | %s | %s | %s | %s | %s | %s |\n", figure, Cell(Quartiles(ours), decimals).c_str(),
+           Cell(Quartiles(floor), decimals).c_str(), Cell(ratio, 3).c_str(), spread ? Cell(itself, 3).c_str() : "–",
+           target.c_str(), target.empty() ? "" : Verdict(met));
 }
 
 std::string Count(long value)

@@ -53,9 +53,24 @@ std::string Cell(const Spread& spread, int decimals);
 // A count, or n/a for one the system does not give (-1).
 std::string Count(long value);
 
-// A figure with no goal (0) is printed for the record.
-void RatioRow(const char* figure, const std::vector<double>& ours, const std::vector<double>& baseline,
-              int decimals, double goal);
+// How a ratio is judged: not at all (for reference or the record), against
+// a bound, or against the floor's own spread: met when the ratio is no more
+// than the upper quartile of the floor against itself, the most by which an
+// identical program seemed slower in the same run.
+struct Goal {
+    double bound; // 0: none; < 0: within the floor's spread
+    static Goal None() { return {0}; }
+    static Goal AtMost(double ratio) { return {ratio}; }
+    static Goal WithinSpread() { return {-1}; }
+};
+
+// The head of the table of ratio rows.
+void TableHeader();
+
+// A row: ours, the floor, the ratio of the pairs, and beside it the ratios
+// of the floor against itself (none: a dash).
+void RatioRow(const char* figure, const std::vector<double>& ours, const std::vector<double>& floor,
+              const std::vector<double>& floorAgainstItself, int decimals, Goal goal);
 
 // The growth table of a run of `runs` (presses, drops), with the round trips.
 void GrowthTable(const char* runs, const Growth& growth);
