@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Installs what building and testing needs on a Debian machine: the mingw-w64
 # cross compiler for i686 (and for x86_64, for a 64-bit test server), clang
-# and lld as a second compiler, 32-bit and 64-bit Wine, a virtual X display,
-# fonts for the Chinese interface and the tools the tests use. Quick and silent when all of
-# it is there already.
+# and llvm-windres as a second compiler, 32-bit and 64-bit Wine, a virtual X
+# display, fonts for the Chinese interface and the tools the tests use. Quick
+# and silent when all of it is there already.
 set -euo pipefail
 
 packages=(
   cmake g++ libgtest-dev googletest
   g++-mingw-w64-i686-posix g++-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-i686-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  clang lld llvm
+  clang llvm
   wine wine32:i386 wine64 fonts-wine xvfb xdotool
   fonts-wqy-microhei locales imagemagick python3 python3-pefile python3-pil
 )
