@@ -83,10 +83,10 @@ void RatioRow(const char* figure, const std::vector<double>& ours, const std::ve
     const Spread itself = spread ? Quartiles(floorAgainstItself) : Spread{};
     std::string target;
     bool met = false;
-    if (goal.bound > 0) {
+    if (goal.kind == Goal::Kind::AtMost) {
         target = "≤ " + Number(goal.bound, 2);
         met = ratio.median <= goal.bound;
-    } else if (goal.bound < 0 && spread) {
+    } else if (goal.kind == Goal::Kind::WithinSpread && spread) {
         target = "within the floor's spread (≤ " + Number(itself.high, 3) + ")";
         met = ratio.median <= itself.high;
     }

@@ -55,13 +55,14 @@ std::string Count(long value);
 
 // How a ratio is judged: not at all (for reference or the record), against
 // a bound, or against the floor's own spread: met when the ratio is no more
-// than the upper quartile of the floor against itself, the most by which an
-// identical program seemed slower in the same run.
+// than the upper quartile of the floor against itself, which an identical
+// program exceeded in a quarter of its pairs in the same run.
 struct Goal {
-    double bound; // 0: none; < 0: within the floor's spread
-    static Goal None() { return {0}; }
-    static Goal AtMost(double ratio) { return {ratio}; }
-    static Goal WithinSpread() { return {-1}; }
+    enum class Kind { None, AtMost, WithinSpread } kind;
+    double bound;
+    static Goal None() { return {Kind::None, 0}; }
+    static Goal AtMost(double ratio) { return {Kind::AtMost, ratio}; }
+    static Goal WithinSpread() { return {Kind::WithinSpread, 0}; }
 };
 
 // The head of the table of ratio rows.
