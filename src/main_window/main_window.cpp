@@ -1,8 +1,8 @@
 #include "main_window/main_window.h"
 
 #include "common/fault_point.h"
+#include "main_window/window_frame.h"
 #include "registration/registration.h"
-#include "resources/resource.h"
 
 #include <commdlg.h>
 
@@ -10,8 +10,6 @@
 #include <utility>
 
 namespace {
-
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU; // fixed border, no min or max box
 
 // Posted by a drop: the dropped path waits in m_drop.
 constexpr UINT kDropMessage = WM_APP;
@@ -29,36 +27,6 @@ private:
     T& m_variable;
     T m_old;
 };
-
-struct ControlClass {
-    const wchar_t* className;
-    DWORD style;
-    DWORD exStyle;
-};
-
-ControlClass ClassOf(ControlKind kind)
-{
-    switch (kind) {
-    case ControlKind::Frame:
-        return {L"BUTTON", BS_GROUPBOX, 0};
-    case ControlKind::Label:
-        return {L"STATIC", SS_LEFT, 0};
-    case ControlKind::TextBox:
-        return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-    case ControlKind::Button:
-        break;
-    }
-    return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
-}
-
-int ScreenDpi()
-{
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen)
-        ReleaseDC(nullptr, screen);
-    return dpi;
-}
 
 // The system's interface font, the one it uses in message boxes.
 UniqueFont CreateInterfaceFont()
@@ -124,31 +92,9 @@ MainWindow::~MainWindow()
 
 void MainWindow::Create(int show)
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = m_instance;
-    windowClass.hIcon = static_cast<HICON>(
-        LoadImageW(m_instance, MAKEINTRESOURCEW(IDI_WINDOW), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR | LR_SHARED));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kClassName;
-    if (!RegisterClassExW(&windowClass))
-        throw Failure::FromLastError();
-
+    RegisterWindowClass(m_instance, WindowProc, kClassName);
     const int dpi = ScreenDpi();
-    RECT frame{0, 0, TwipsToPixels(kClientWidth, dpi), TwipsToPixels(kClientHeight, dpi)};
-    AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    RECT workArea{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-    const int x = workArea.left + (workArea.right - workArea.left - width) / 2;
-    const int y = workArea.top + (workArea.bottom - workArea.top - height) / 2;
-
-    if (!CreateWindowExW(0, kClassName, kCaption, kWindowStyle, x, y, width, height, nullptr, nullptr,
-                         m_instance, this))
-        throw Failure::FromLastError();
+    CreateCentredWindow(m_instance, kClassName, kCaption, dpi, this); // WM_NCCREATE keeps it in m_hwnd
     CreateControls(dpi);
     AcceptDrops();
     m_focus = Control(ControlId::txtPath);
@@ -164,18 +110,8 @@ void MainWindow::Create(int show)
 void MainWindow::CreateControls(int dpi)
 {
     m_font = CreateInterfaceFont();
-    for (const ControlLayout& control : kControls) {
-        const ControlClass kind = ClassOf(control.kind);
-        const PixelRect rect = ControlRect(control, dpi);
-        HWND hwnd = CreateWindowExW(kind.exStyle, kind.className, control.text,
-                                    WS_CHILD | WS_VISIBLE | kind.style, rect.left, rect.top, rect.width,
-                                    rect.height, m_hwnd,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), m_instance,
-                                    nullptr);
-        if (!hwnd)
-            throw Failure::FromLastError();
-        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), FALSE);
-    }
+    for (const ControlLayout& control : kControls)
+        CreateControl(m_hwnd, m_instance, control, dpi, m_font.get());
     FitToText(Control(ControlId::Label1), m_font.get());
     // No length limit: a path longer than the box is kept whole.
     SendMessageW(Control(ControlId::txtPath), EM_SETLIMITTEXT, 0, 0);
