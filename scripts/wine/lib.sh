@@ -13,14 +13,21 @@ wine_environment() { # PREFIX
 
 display_pid=
 start_display() { # WORKDIR: starts Xvfb on a free display and exports DISPLAY
-  local fdfile=$1/display
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  local fdfile=$1/display log=$1/xvfb.log
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" >"$log" 2>&1 &
   display_pid=$!
-  for _ in $(seq 100); do
+  # Quick on an idle machine; while many test prefixes are being copied at
+  # once, the disk can hold it up for seconds.
+  for _ in $(seq 600); do
     [ -s "$fdfile" ] && break
+    kill -0 "$display_pid" 2>/dev/null || break
     sleep 0.05
   done
-  [ -s "$fdfile" ] || { echo "Xvfb did not start" >&2; return 1; }
+  if [ ! -s "$fdfile" ]; then
+    echo "Xvfb did not start; it said:" >&2
+    cat "$log" >&2
+    return 1
+  fi
   export DISPLAY=:$(head -n1 "$fdfile")
 }
 
